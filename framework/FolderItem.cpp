@@ -1,0 +1,238 @@
+#include "FolderItem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "Exceptions.h"
+#include "Picture.h"
+
+namespace fw {
+
+namespace {
+
+bool LinkStatus(const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; }
+
+// The entries of a real folder, without "." and "..", in byte order of
+// their names; empty when the path is not a folder we can read (a link to
+// a folder is not followed).
+std::vector<std::string> SortedEntries(const std::string& path) {
+  std::vector<std::string> names;
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return names;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return names;
+  }
+  while (struct dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ExecutableFolder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return exe.parent_path().string();
+}
+
+const char* NonEmptyEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : nullptr;
+}
+
+// Says why a folder was refused, once per distinct reason: the capture tick
+// asks for the temporary folder many times a second.
+void ReportOnce(const std::string& reason) {
+  static std::string last;
+  if (reason == last) return;
+  last = reason;
+  std::fprintf(stderr, "tintbeacon: %s\n", reason.c_str());
+}
+
+// Opens path as a real folder (never through a link) owned by the user;
+// returns the descriptor or -1 with reason set.
+int OpenOwnFolder(const std::string& path, std::string& reason) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    int err = errno;
+    reason = path + (err == ELOOP || err == ENOTDIR ? " is not a folder (or is a link)" : ": cannot open (errno " + std::to_string(err) + ")");
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+    reason = path + " is not owned by the user";
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+FolderItemPtr RuntimeFolder(std::string& reason) {
+  const char* runtime = NonEmptyEnv("XDG_RUNTIME_DIR");
+  if (!runtime) return nullptr;
+  std::string path = runtime;
+  if (path.front() != '/') {
+    reason = "XDG_RUNTIME_DIR " + path + " is not an absolute path";
+    return nullptr;
+  }
+  int fd = OpenOwnFolder(path, reason);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  bool privateMode = ::fstat(fd, &st) == 0 && (st.st_mode & 07777) == 0700;
+  ::close(fd);
+  if (!privateMode) {
+    reason = "XDG_RUNTIME_DIR " + path + " is not mode 0700";
+    return nullptr;
+  }
+  return std::make_shared<FolderItem>(path);
+}
+
+FolderItemPtr OwnTempFolder(std::string& reason) {
+  const char* tmpdir = NonEmptyEnv("TMPDIR");
+  std::string base = tmpdir && tmpdir[0] == '/' ? tmpdir : "/tmp";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::string path = (base == "/" ? "" : base) + "/tintbeacon-" + std::to_string(::geteuid());
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    reason = path + ": cannot create (errno " + std::to_string(errno) + ")";
+    return nullptr;
+  }
+  int fd = OpenOwnFolder(path, reason);
+  if (fd < 0) return nullptr;
+  // Our own folder left open by an earlier umask or by hand is closed again
+  // through the descriptor, so the check and the change see the same folder.
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && ((st.st_mode & 07777) == 0700 || ::fchmod(fd, 0700) == 0);
+  ::close(fd);
+  if (!ok) {
+    reason = path + ": cannot make it private";
+    return nullptr;
+  }
+  return std::make_shared<FolderItem>(path);
+}
+
+}  // namespace
+
+std::string FolderItem::Name() const {
+  std::filesystem::path p(path_);
+  if (!p.has_filename()) p = p.parent_path();
+  return p.filename().string();
+}
+
+FolderItemPtr FolderItem::Child(const std::string& name) const {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+      name.find('\0') != std::string::npos)
+    return nullptr;
+  if (!path_.empty() && path_.back() == '/') return std::make_shared<FolderItem>(path_ + name);
+  return std::make_shared<FolderItem>(path_ + "/" + name);
+}
+
+bool FolderItem::Exists() const {
+  struct stat st {};
+  return LinkStatus(path_, st);
+}
+
+bool FolderItem::Directory() const {
+  struct stat st {};
+  return LinkStatus(path_, st) && S_ISDIR(st.st_mode);
+}
+
+bool FolderItem::Alias() const {
+  struct stat st {};
+  return LinkStatus(path_, st) && S_ISLNK(st.st_mode);
+}
+
+int32_t FolderItem::Count() const { return static_cast<int32_t>(SortedEntries(path_).size()); }
+
+FolderItemPtr FolderItem::TrueItem(int32_t i) const {
+  if (i < 1) return nullptr;
+  auto names = SortedEntries(path_);
+  if (static_cast<size_t>(i) > names.size()) return nullptr;
+  return Child(names[static_cast<size_t>(i) - 1]);
+}
+
+void FolderItem::Delete() const {
+  int result = Directory() ? ::rmdir(path_.c_str()) : ::unlink(path_.c_str());
+  if (result != 0) throw IOException("cannot delete " + path_, errno);
+}
+
+void FolderItem::CreateAsFolder() const {
+  if (::mkdir(path_.c_str(), 0700) != 0) throw IOException("cannot create folder " + path_, errno);
+}
+
+void FolderItem::MoveFileTo(const FolderItem& destination) const {
+  if (::rename(path_.c_str(), destination.path_.c_str()) != 0)
+    throw IOException("cannot move " + path_ + " to " + destination.path_, errno);
+}
+
+std::string FolderItem::ShellPath() const {
+  // Inside single quotes /bin/sh expands nothing; a quote itself is closed,
+  // escaped and reopened.
+  std::string quoted = "'";
+  for (char c : path_) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+  }
+  quoted += "'";
+  return quoted;
+}
+
+std::shared_ptr<Picture> FolderItem::OpenAsPicture() const { return Picture::Open(*this); }
+
+namespace SpecialFolder {
+
+FolderItemPtr Preferences() {
+  const char* config = NonEmptyEnv("XDG_CONFIG_HOME");
+  if (config && config[0] == '/') return std::make_shared<FolderItem>(config);
+  std::string home;
+  if (const char* h = NonEmptyEnv("HOME")) {
+    home = h;
+  } else if (const struct passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir && *pw->pw_dir) {
+    home = pw->pw_dir;
+  } else {
+    std::fprintf(stderr, "tintbeacon: no home folder, so no preferences folder\n");
+    return nullptr;
+  }
+  return std::make_shared<FolderItem>(home + "/.config");
+}
+
+FolderItemPtr Temporary() {
+  std::string reason;
+  if (auto folder = RuntimeFolder(reason)) return folder;
+  if (!reason.empty()) ReportOnce(reason + "; using a folder of our own instead");
+  reason.clear();
+  if (auto folder = OwnTempFolder(reason)) return folder;
+  ReportOnce(reason + "; no private temporary folder");
+  return nullptr;
+}
+
+}  // namespace SpecialFolder
+
+FolderItemPtr GetApplicationBundleResources() {
+  std::string exeFolder = ExecutableFolder();
+  if (exeFolder.empty()) return nullptr;
+  for (const char* relative : {"/resources", "/../share/tintbeacon/resources"}) {
+    std::string path = exeFolder + relative;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::make_shared<FolderItem>(path);
+  }
+  return nullptr;
+}
+
+}  // namespace fw
