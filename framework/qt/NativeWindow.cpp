@@ -198,8 +198,10 @@ void NativeWindow::showEvent(QShowEvent* event) {
 }
 
 bool NativeWindow::event(QEvent* event) {
-  const bool handled = QMainWindow::event(event);
   const QEvent::Type type = event->type();
+  // A deferred delete frees this window inside the base handler: nothing of it may be read after.
+  if (type == QEvent::DeferredDelete) return QMainWindow::event(event);
+  const bool handled = QMainWindow::event(event);
   // Framing a window moves it (its own area, in Qt's eyes) or activates it.
   if (centredAt_ && isVisible() && (type == QEvent::Move || type == QEvent::WindowActivate)) CentreByOwnFrame();
   if (type == QEvent::WindowActivate && window_) WhenIdle([](fw::Window& w) { w.DispatchActivate(); });

@@ -135,21 +135,25 @@ TEST_F(TabKeys, ATabRedrawsAtTheNextCaptureTickThoughThePointerStayed) {
 using WindowEvents = KeysTest;
 
 TEST_F(WindowEvents, MovedAndActivateCopyThePosition) {
+  enum class Event { Moved, Activate };
   struct PositionCase {
-    void (fw::Window::*dispatch)();
+    Event event;
     int32_t left, top;
   };
   const PositionCase cases[] = {
-      {&fw::Window::DispatchMoved, 140, 95},
-      {&fw::Window::DispatchActivate, 140, 95},  // activated without moving
-      {&fw::Window::DispatchActivate, -30, 610},
-      {&fw::Window::DispatchMoved, 0, 0},
+      {Event::Moved, 140, 95},
+      {Event::Activate, 140, 95},  // activated without moving
+      {Event::Activate, -30, 610},
+      {Event::Moved, 0, 0},
   };
   for (const PositionCase& c : cases) {
     window_->SetLeft(c.left);
     window_->SetTop(c.top);
     app_->MainLeft = app_->MainTop = 12345;
-    (window_->*c.dispatch)();
+    if (c.event == Event::Moved)
+      window_->DispatchMoved();
+    else
+      window_->DispatchActivate();
     EXPECT_EQ(app_->MainLeft, window_->Left());
     EXPECT_EQ(app_->MainTop, window_->Top());
     EXPECT_EQ(app_->MainLeft, c.left);
