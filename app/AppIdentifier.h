@@ -14,9 +14,12 @@ inline constexpr const char* AppIdentifier = "org.tintbeacon.Tintbeacon";
 inline constexpr const char* CaptureFileName = "capture-square";
 // The preferences file inside PrefFolder().
 inline constexpr const char* PrefFileName = "Tintbeacon.pref";
-// The most of PrefFile that is read: its nine lines are far shorter, and a
-// file whose lines run past this is damaged, whatever its size.
-inline constexpr size_t PrefFileMaxBytes = 4096;
+// The longest line of PrefFile that is kept: its nine lines are far
+// shorter, and a longer line is damaged.
+inline constexpr size_t PrefFileMaxLineBytes = 4096;
+// The most of PrefFile that is read at all: a long line is passed over to
+// its end, so the lines after it still read, but no file costs more.
+inline constexpr size_t PrefFileMaxBytes = 16 * 1024 * 1024;
 
 // The private work folder: AppIdentifier + ".work" in the user's temporary
 // folder, whether or not it exists; nullptr when there is no temporary folder.

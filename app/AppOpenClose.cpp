@@ -77,7 +77,7 @@ void App::ReadPrefFile() {
 
   std::unique_ptr<fw::TextInputStream> stream;
   try {
-    stream = fw::TextInputStream::Open(*file, PrefFileMaxBytes);
+    stream = fw::TextInputStream::Open(*file, PrefFileMaxLineBytes, PrefFileMaxBytes);
   } catch (const fw::IOException&) {
     // Settings written over a file we could not read would lose whatever
     // it holds: it stays as it is.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -120,7 +121,8 @@ int OverwriteInPlace(int from, const std::string& target) {
 
 }  // namespace
 
-std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& file, size_t maxBytes) {
+std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& file, size_t maxLineBytes,
+                                                      size_t maxBytes) {
   const std::string& path = file.NativePath();
   const std::string action = "cannot open " + path;
   // O_NONBLOCK: a FIFO with no writer must not hold the caller up.
@@ -136,40 +138,74 @@ std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& file, s
     ::close(fd);
     throw NotARegularFile(action, st.st_mode);
   }
+  std::unique_ptr<TextInputStream> stream(new TextInputStream(fd, path, maxLineBytes, maxBytes));
+  // A byte order mark says only that the text is UTF-8.
+  static const std::string kByteOrderMark = "\xEF\xBB\xBF";
+  if (stream->Available() && stream->buffer_.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 &&
+      maxBytes >= kByteOrderMark.size())
+    stream->at_ = kByteOrderMark.size();
+  return stream;
+}
+
+TextInputStream::TextInputStream(int fd, std::string path, size_t maxLineBytes, size_t maxBytes)
+    : fd_(fd), path_(std::move(path)), maxLineBytes_(maxLineBytes), maxBytes_(maxBytes) {}
+
+TextInputStream::~TextInputStream() { Close(); }
+
+bool TextInputStream::Available() {
+  if (at_ < buffer_.size()) return true;
+  if (ended_) return false;
   // One byte past the limit tells whether the file goes on.
-  std::string content(maxBytes + 1, '\0');
+  constexpr size_t kChunk = 64 * 1024;
+  offset_ += buffer_.size();
+  at_ = 0;
+  buffer_.resize(std::min(kChunk, maxBytes_ + 1 - offset_));
   size_t got = 0;
-  while (got < content.size()) {
-    ssize_t n = ::read(fd, content.data() + got, content.size() - got);
+  while (got < buffer_.size()) {
+    ssize_t n = ::read(fd_, buffer_.data() + got, buffer_.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       int err = errno;
-      ::close(fd);
-      throw IOException("cannot read " + path, err);
+      buffer_.clear();
+      ended_ = true;
+      throw IOException("cannot read " + path_, err);
     }
     if (n == 0) break;
     got += size_t(n);
   }
-  ::close(fd);
-  bool cut = got > maxBytes;
-  content.resize(cut ? maxBytes : got);
-  return std::unique_ptr<TextInputStream>(new TextInputStream(path, std::move(content), cut));
+  ended_ = got < buffer_.size() || offset_ + got > maxBytes_;
+  buffer_.resize(got);
+  return got > 0;
+}
+
+void TextInputStream::FinishLineEnd() {
+  if (afterCR_ && Available() && !PastLimit() && buffer_[at_] == '\n') ++at_;
+  afterCR_ = false;
 }
 
 TextLine TextInputStream::ReadTextLine() {
   if (EndOfFile()) return {};
   ++lineNumber_;
-  const std::string limit = std::to_string(content_.size()) + " bytes";
-  if (at_ >= content_.size()) return {"", "lies past the first " + limit, EFBIG};
-  size_t end = content_.find('\n', at_);
-  if (end == std::string::npos && cut_) {
-    at_ = content_.size();
-    return {"", "runs past the first " + limit, EFBIG};
+  const std::string limit = std::to_string(maxBytes_) + " bytes";
+  if (PastLimit()) return {"", "lies past the first " + limit, EFBIG};
+  std::string line;
+  bool tooLong = false;
+  while (Available()) {
+    if (PastLimit()) return {"", "runs past the first " + limit, EFBIG};
+    const size_t stop = std::min(buffer_.size(), maxBytes_ - offset_);
+    const size_t end = buffer_.find_first_of("\r\n", at_);
+    const size_t piece = std::min(end, stop) - at_;
+    // A line too long to keep is passed over, never held.
+    tooLong = tooLong || line.size() + piece > maxLineBytes_;
+    if (!tooLong) line.append(buffer_, at_, piece);
+    at_ += piece;
+    if (end < stop) {
+      afterCR_ = buffer_[at_] == '\r';
+      ++at_;
+      break;
+    }
   }
-  if (end == std::string::npos) end = content_.size();
-  std::string line = content_.substr(at_, end - at_);
-  at_ = end < content_.size() ? end + 1 : end;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (tooLong) return {"", "is longer than " + std::to_string(maxLineBytes_) + " bytes", EFBIG};
   if (line.find('\0') != std::string::npos) return {"", "holds a NUL byte", EILSEQ};
   if (!IsUtf8(line)) return {"", "is not UTF-8", EILSEQ};
   return {std::move(line), "", 0};
@@ -183,12 +219,17 @@ std::string TextInputStream::ReadLine() {
   return std::move(line.text);
 }
 
-bool TextInputStream::EndOfFile() const { return at_ >= content_.size() && !cut_; }
+bool TextInputStream::EndOfFile() {
+  FinishLineEnd();
+  return !Available();
+}
 
 void TextInputStream::Close() {
-  content_.clear();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  buffer_.clear();
   at_ = 0;
-  cut_ = false;
+  ended_ = true;
 }
 
 std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& file) {
