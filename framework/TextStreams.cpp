@@ -1,6 +1,8 @@
 #include "TextStreams.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +119,42 @@ int OverwriteInPlace(int from, const std::string& target) {
   if (!err && ::fsync(to) != 0) err = errno;
   if (::close(to) != 0 && !err) err = errno;
   return err;
+}
+
+// The temporary file of a writer: "." + the target's name + "." + the six
+// letters and digits mkostemp puts in place of "XXXXXX".
+std::string TemporaryPattern(const std::string& folder, const std::string& name) {
+  return folder + "." + name + ".XXXXXX";
+}
+
+bool IsTemporaryName(const std::string& entry, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(entry.begin() + std::ptrdiff_t(prefix.size()), entry.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+}
+
+// Removes what a writer killed before Close left beside the target: files
+// of our naming pattern only, regular and the user's own, and none that a
+// live writer holds (each writer locks its file until it is in place).
+void RemoveLeftovers(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int dirFd = ::dirfd(dir);
+  while (struct dirent* entry = ::readdir(dir)) {
+    if (!IsTemporaryName(entry->d_name, name)) continue;
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {}, named {};
+    // The name must still lead to the file that was opened and locked.
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+      ::unlinkat(dirFd, entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
 }
 
 }  // namespace
@@ -248,12 +286,15 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& fil
   if (exists && !S_ISREG(st.st_mode)) throw NotARegularFile(action, st.st_mode);
   if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throw IOException(action, errno);
 
-  std::string tempPath = FolderOf(target) + "." + name + ".XXXXXX";
+  RemoveLeftovers(FolderOf(target), name);
+  std::string tempPath = TemporaryPattern(FolderOf(target), name);
   int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
   if (fd < 0) throw IOException(action, errno);
   FILE* f = nullptr;
   int err = 0;
-  if (exists && ::fchmod(fd, st.st_mode & 0777) != 0) err = errno;
+  // Held until the file is closed: tells RemoveLeftovers this one is live.
+  if (::flock(fd, LOCK_EX) != 0) err = errno;
+  if (!err && exists && ::fchmod(fd, st.st_mode & 0777) != 0) err = errno;
   if (!err && !(f = ::fdopen(fd, "wb"))) err = errno;
   if (err) {
     ::close(fd);

@@ -70,7 +70,8 @@ class TextInputStream {
 // target's place is followed: the file it leads to is replaced, the link
 // stays, and the file keeps its permission bits. A target with other hard
 // links is overwritten in place instead, from the finished new file, so
-// every name keeps the same file.
+// every name keeps the same file. A new file that a writer killed before
+// Close left beside the target is removed at the next Create.
 class TextOutputStream {
  public:
   // Throws IOException (with errno) when the file cannot be created, and

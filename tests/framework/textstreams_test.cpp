@@ -303,6 +303,43 @@ TEST(TextOutputStream, ALinkToNothingYetCreatesTheFileItLeadsTo) {
   EXPECT_EQ(fwtest::ReadFile(s / "real"), "x\n");
 }
 
+// A writer killed before Close leaves its new file beside the target; the
+// next Create removes such files, and only those: our naming pattern, a
+// regular file of the user's, held by no live writer.
+TEST(TextOutputStream, CreateRemovesNewFilesThatKilledWritersLeft) {
+  ScratchFolder s;
+  fs::create_directory(s / "elsewhere");
+  fwtest::WriteFile(s / "elsewhere/kept", "theirs\n");
+  const Lines leftovers = {".pref.a1B2c3", ".pref.ZZZZZZ"};
+  const Lines others = {".pref.a1B2c", ".pref.a1B2c3d", ".pref.a1B2-3", "pref.a1B2c3", ".other.a1B2c3",
+                        ".pref.link00", ".pref.folder", ".pref.theirs"};
+  for (const std::string& name : leftovers) fwtest::WriteFile(s / name, "half a");
+  for (const std::string& name : others) fwtest::WriteFile(s / name, "not ours\n");
+  fs::remove(s / ".pref.link00");
+  fs::create_symlink(s / "elsewhere/kept", s / ".pref.link00");
+  fs::remove(s / ".pref.folder");
+  fs::create_directory(s / ".pref.folder");
+  const bool root = ::geteuid() == 0;
+  if (root) ::chown((s / ".pref.theirs").c_str(), testfiles::OrdinaryUid(), testfiles::OrdinaryGid());
+  // A writer still at work, whose file must survive the second Create.
+  auto live = TextOutputStream::Create(FolderItem(s / "pref"));
+  live->WriteLine("live");
+
+  auto out = TextOutputStream::Create(FolderItem(s / "pref"));
+  out->WriteLine("new");
+  out->Close();
+  live->Close();
+
+  EXPECT_EQ(fwtest::ReadFile(s / "pref"), "live\n");
+  Lines expected = others;
+  if (!root) expected.erase(std::find(expected.begin(), expected.end(), ".pref.theirs"));  // it was ours
+  expected.push_back("elsewhere");
+  expected.push_back("pref");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(s.Path()), expected);
+  EXPECT_EQ(fwtest::ReadFile(s / "elsewhere/kept"), "theirs\n");
+}
+
 // Something other than a regular file in the target's place, directly or
 // behind a link, is never replaced.
 TEST(TextOutputStream, CreateRefusesToReplaceWhatIsNoRegularFile) {
