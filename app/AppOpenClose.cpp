@@ -1,6 +1,7 @@
 // App's work at the two ends of a run: the version probe and PrefFile at
 // Open; the work-folder cleanup and PrefFile at Close.
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -78,7 +79,9 @@ void App::ReadPrefFile() {
   std::unique_ptr<fw::TextInputStream> stream;
   try {
     stream = fw::TextInputStream::Open(*file, PrefFileMaxLineBytes, PrefFileMaxBytes);
-  } catch (const fw::IOException&) {
+  } catch (const fw::IOException& e) {
+    // A link to a file not made yet holds nothing: the quit makes the file.
+    if (e.ErrorNumber() == ENOENT) return;
     // Settings written over a file we could not read would lose whatever
     // it holds: it stays as it is.
     prefFileUnread_ = true;
@@ -167,10 +170,9 @@ void App::WritePrefFile() {
     fw::Diagnose("no preferences folder; settings not saved");
     return;
   }
-  // A fresh home may have no preferences folder at all yet.
-  fw::FolderItemPtr preferences = fw::SpecialFolder::Preferences();
-  if (preferences && !preferences->Exists()) preferences->CreateAsFolder();
-  if (!folder->Exists()) folder->CreateAsFolder();
+  // A fresh home may have no preferences folder yet, nor the folders above
+  // it (an XDG_CONFIG_HOME not made yet).
+  if (!folder->Exists()) folder->CreateAsFolderAndParents();
   fw::FolderItemPtr file = folder->Child(PrefFileName);
   auto stream = fw::TextOutputStream::Create(*file);
   fw::ScreenInfo screen = fw::Screen(0);

@@ -203,6 +203,21 @@ void FolderItem::CreateAsFolder() const {
   if (::mkdir(path_.c_str(), 0700) != 0) throw IOException("cannot create folder " + path_, errno);
 }
 
+void FolderItem::CreateAsFolderAndParents() const {
+  std::string path = path_;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  struct stat st {};
+  // A link to a folder serves as well as the folder itself.
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+  const auto slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0) FolderItem(path.substr(0, slash)).CreateAsFolderAndParents();
+  if (::mkdir(path.c_str(), 0700) == 0) return;
+  const int err = errno;
+  // Another process may have made it in between.
+  if (err == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+  throw IOException("cannot create folder " + path, err);
+}
+
 void FolderItem::MoveFileTo(const FolderItem& destination) const {
   if (::rename(path_.c_str(), destination.path_.c_str()) != 0)
     throw IOException("cannot move " + path_ + " to " + destination.path_, errno);

@@ -35,6 +35,9 @@ class FolderItem {
   void Delete() const;
   // Creates the folder (mode 0700); throws IOException on failure.
   void CreateAsFolder() const;
+  // Creates the folder and every missing folder above it, each new one mode
+  // 0700; nothing when it is a folder already. Throws IOException on failure.
+  void CreateAsFolderAndParents() const;
   // Moves this file to destination (which does not exist); throws IOException.
   void MoveFileTo(const FolderItem& destination) const;
   // The path quoted for /bin/sh: one word whatever it holds.

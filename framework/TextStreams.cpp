@@ -177,11 +177,12 @@ std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& file, s
     throw NotARegularFile(action, st.st_mode);
   }
   std::unique_ptr<TextInputStream> stream(new TextInputStream(fd, path, maxLineBytes, maxBytes));
-  // A byte order mark says only that the text is UTF-8.
+  // A byte order mark says only that the text is UTF-8; a file converted
+  // twice may have two.
   static const std::string kByteOrderMark = "\xEF\xBB\xBF";
-  if (stream->Available() && stream->buffer_.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 &&
-      maxBytes >= kByteOrderMark.size())
-    stream->at_ = kByteOrderMark.size();
+  while (stream->Available() && stream->buffer_.compare(stream->at_, kByteOrderMark.size(), kByteOrderMark) == 0 &&
+         stream->offset_ + stream->at_ + kByteOrderMark.size() <= maxBytes)
+    stream->at_ += kByteOrderMark.size();
   return stream;
 }
 

@@ -16,8 +16,8 @@ struct TextLine {
 };
 
 // Reads UTF-8 text line by line, as other programs write it: "\n", "\r\n"
-// and a lone "\r" each end a line, and a byte order mark at the start of the
-// file is no part of the text. Only a regular file is read, and at most
+// and a lone "\r" each end a line, and byte order marks at the start of the
+// file are no part of the text. Only a regular file is read, and at most
 // maxBytes of it: what lies beyond is never touched, so no file, however
 // large, costs more. A line is held only up to maxLineBytes: a longer one is
 // passed over to its end, never stored.

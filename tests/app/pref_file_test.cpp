@@ -195,6 +195,49 @@ TEST_F(PrefFileTest, AFreshHomeWithoutConfigFolderGetsOne) {
   EXPECT_EQ(Lines(ReadFile(folders_.Root() + "/.config/" + AppIdentifier + ".prefs/Tintbeacon.pref")).size(), 9u);
 }
 
+// An XDG_CONFIG_HOME that names folders not made yet: they are made, each
+// private, and the settings come back at the next start.
+TEST_F(PrefFileTest, AMissingNestedConfigFolderIsMadeWithItsParents) {
+  const std::string config = folders_.Root() + "/config-new/sub";
+  apptest::EnvOverride nested("XDG_CONFIG_HOME", config);
+  app().SelectedColor = "Blue";
+  app().Event_Close();
+
+  for (const std::string& made : {folders_.Root() + "/config-new", config, config + "/" + AppIdentifier + ".prefs"}) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(made.c_str(), &st), 0) << made;
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
+  }
+  TearDown();
+  SetUp();
+  app().Event_Open();
+  EXPECT_EQ(app().SelectedColor, "Blue");
+}
+
+// A link in the settings file's place whose file is not made yet (a dotfile
+// manager's, before the first run): the start reads nothing and says
+// nothing, and the quit writes the file the link leads to.
+TEST_F(PrefFileTest, ALinkToAFileNotMadeYetGetsTheSettings) {
+  for (const std::string& target : {folders_.Root() + "/dotfiles/Tintbeacon.pref", std::string("../dotfile.pref")}) {
+    SCOPED_TRACE(target);
+    TearDown();
+    SetUp();
+    apptest::fs::create_directories(folders_.Root() + "/dotfiles");
+    apptest::fs::create_directories(folders_.PrefFolderPath());
+    apptest::fs::remove(folders_.PrefFilePath());
+    apptest::fs::create_symlink(target, folders_.PrefFilePath());
+
+    testing::internal::CaptureStderr();
+    app().Event_Open();
+    app().SelectedColor = "Blue";
+    app().Event_Close();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    EXPECT_EQ(apptest::fs::read_symlink(folders_.PrefFilePath()), target);
+    EXPECT_EQ(Lines(ReadFile(folders_.PrefFilePath()))[1], "Blue");
+  }
+}
+
 TEST_F(PrefFileTest, QuitAndRestartGiveTheSameSettings) {
   Startup::LateStartup();
   app().SelectedLang = "ja";

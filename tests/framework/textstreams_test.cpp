@@ -69,6 +69,7 @@ TEST(TextInputStream, DamagedContentReadsWithoutHarm) {
       {"empty lines", "\n\r\n\n\r\r", {"", "", "", "", ""}},
       {"byte order mark", "\xEF\xBB\xBFja\nRed\n", {"ja", "Red"}},
       {"byte order mark alone", "\xEF\xBB\xBF", {}},
+      {"two byte order marks", "\xEF\xBB\xBF\xEF\xBB\xBFja\n", {"ja"}},
       {"the mark is text past the start", "ja\n\xEF\xBB\xBFx\n", {"ja", "\xEF\xBB\xBFx"}},
       {"UTF-8", "\xe8\xb5\xa4\n\xf0\x9f\x8e\xa8\n", {"赤", "\xf0\x9f\x8e\xa8"}},
       {"exactly the limit", std::string(kLimit - 1, 'x') + "\n", {std::string(kLimit - 1, 'x')}},
