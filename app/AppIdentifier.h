@@ -22,7 +22,11 @@ inline constexpr size_t PrefFileMaxLineBytes = 4096;
 inline constexpr size_t PrefFileMaxBytes = 16 * 1024 * 1024;
 
 // The private work folder: AppIdentifier + ".work" in the user's temporary
-// folder, whether or not it exists; nullptr when there is no temporary folder.
+// folder, whether or not it exists. When something else is in its place (a
+// link, a file, a folder the user cannot enter or does not own), that is
+// reported once and a folder of the program's own, made beside it and
+// removed when the program ends, serves for the rest of the run. nullptr
+// when there is no temporary folder or no such folder can be made.
 fw::FolderItemPtr WorkFolder();
 // The preferences folder: AppIdentifier + ".prefs" in the user's preferences
 // folder, whether or not it exists; nullptr when there is no such folder.

@@ -40,12 +40,6 @@ bool Given(const PrefLine& line) { return line && !fw::StrEq(*line, ""); }
 
 }  // namespace
 
-fw::FolderItemPtr WorkFolder() {
-  fw::FolderItemPtr temporary = fw::SpecialFolder::Temporary();
-  if (!temporary) return nullptr;
-  return temporary->Child(std::string(AppIdentifier) + ".work");
-}
-
 fw::FolderItemPtr PrefFolder() {
   fw::FolderItemPtr preferences = fw::SpecialFolder::Preferences();
   if (!preferences) return nullptr;
@@ -143,9 +137,7 @@ void App::ReadPrefFile() {
 
 void App::Event_Close() {
   fw::FolderItemPtr work = WorkFolder();
-  if (work && work->Alias()) {
-    fw::Diagnose("work folder " + work->NativePath() + " is a link; left as it is");
-  } else if (work) {
+  if (work) {
     fw::FolderItemPtr capture = work->Child(CaptureFileName);
     try {
       if (capture && capture->Exists()) capture->Delete();
