@@ -33,7 +33,7 @@ fw::FolderItemPtr WorkFolder() {
   fw::FolderItemPtr work = temporary->Child(std::string(AppIdentifier) + ".work");
   // A missing folder is made by the capture, in the user's own temporary
   // folder.
-  if (!work->Exists() || work->OwnFolder()) return work;
+  if (work->OwnFolder() || !work->Exists()) return work;
 
   // The capture command changes into the folder before it writes: one the
   // user cannot enter (left by a run as root) would put the capture in the

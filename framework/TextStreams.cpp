@@ -331,8 +331,9 @@ void TextOutputStream::Close() {
   // The new text is whole on disk before the target is touched, so a full
   // disk or a size limit leaves even a file written in place as it was.
   if (!err && inPlace_) err = OverwriteInPlace(::fileno(f), targetPath_);
-  if (std::fclose(f) != 0 && !err) err = errno;
+  // Renamed while still locked, so no other writer takes it for a leftover.
   if (!err && !inPlace_ && ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) err = errno;
+  if (std::fclose(f) != 0 && !err) err = errno;
   if (err || inPlace_) ::unlink(tempPath_.c_str());
   if (err) throw IOException("cannot write " + shownPath_, err);
   // The rename itself lasts only once the folder is on disk too.
