@@ -191,8 +191,16 @@ TEST_F(CaptureFailure, AWorkFolderThatIsNotTheUsersIsReplacedAndSaidOnce) {
     ASSERT_EQ(runs.size(), 2u);
     for (const std::string& run : runs) EXPECT_EQ(run.substr(0, run.find('|')), standIn);
     EXPECT_TRUE(fs::exists(standIn + "/" + CaptureFileName));
+    // What is in the way is left as it is.
     EXPECT_TRUE(fs::is_empty(elsewhere));
-    if (fs::is_directory(fs::symlink_status(WorkPath()))) EXPECT_TRUE(fs::is_empty(WorkPath()));
+    const fs::file_status inTheWay = fs::symlink_status(WorkPath());
+    if (fs::is_regular_file(inTheWay)) {
+      EXPECT_EQ(ReadFile(WorkPath()), "in the way");
+    } else if (fs::is_directory(inTheWay)) {
+      EXPECT_TRUE(fs::is_empty(WorkPath()));
+    } else {
+      EXPECT_EQ(fs::read_symlink(WorkPath()), elsewhere);
+    }
   }
 }
 
