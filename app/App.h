@@ -37,8 +37,9 @@ class App : public fw::Application {
   // Sets IsMarverics from "sw_vers -productVersion".
   void ProbeVersion();
   // Reads PrefFile into the settings, the speech timer and the picker
-  // window's position; a missing file leaves everything as it is. A damaged
-  // line (not UTF-8 text, or past PrefFileMaxBytes) is reported on stderr
+  // window's position; a missing file, or a link to a file not made yet,
+  // leaves everything as it is. A damaged line (not UTF-8 text, longer than
+  // PrefFileMaxLineBytes, or past PrefFileMaxBytes) is reported on stderr
   // and changes nothing; the others are read. A file that cannot be opened
   // (unreadable, not a regular file) throws IOException and is then never
   // written by WritePrefFile.

@@ -1,6 +1,7 @@
 // App's work at the two ends of a run: the version probe and PrefFile at
 // Open; the work-folder cleanup and PrefFile at Close.
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -39,12 +40,6 @@ bool Given(const PrefLine& line) { return line && !fw::StrEq(*line, ""); }
 
 }  // namespace
 
-fw::FolderItemPtr WorkFolder() {
-  fw::FolderItemPtr temporary = fw::SpecialFolder::Temporary();
-  if (!temporary) return nullptr;
-  return temporary->Child(std::string(AppIdentifier) + ".work");
-}
-
 fw::FolderItemPtr PrefFolder() {
   fw::FolderItemPtr preferences = fw::SpecialFolder::Preferences();
   if (!preferences) return nullptr;
@@ -77,8 +72,10 @@ void App::ReadPrefFile() {
 
   std::unique_ptr<fw::TextInputStream> stream;
   try {
-    stream = fw::TextInputStream::Open(*file, PrefFileMaxBytes);
-  } catch (const fw::IOException&) {
+    stream = fw::TextInputStream::Open(*file, PrefFileMaxLineBytes, PrefFileMaxBytes);
+  } catch (const fw::IOException& e) {
+    // A link to a file not made yet holds nothing: the quit makes the file.
+    if (e.ErrorNumber() == ENOENT) return;
     // Settings written over a file we could not read would lose whatever
     // it holds: it stays as it is.
     prefFileUnread_ = true;
@@ -140,9 +137,7 @@ void App::ReadPrefFile() {
 
 void App::Event_Close() {
   fw::FolderItemPtr work = WorkFolder();
-  if (work && work->Alias()) {
-    fw::Diagnose("work folder " + work->NativePath() + " is a link; left as it is");
-  } else if (work) {
+  if (work) {
     fw::FolderItemPtr capture = work->Child(CaptureFileName);
     try {
       if (capture && capture->Exists()) capture->Delete();
@@ -167,10 +162,9 @@ void App::WritePrefFile() {
     fw::Diagnose("no preferences folder; settings not saved");
     return;
   }
-  // A fresh home may have no preferences folder at all yet.
-  fw::FolderItemPtr preferences = fw::SpecialFolder::Preferences();
-  if (preferences && !preferences->Exists()) preferences->CreateAsFolder();
-  if (!folder->Exists()) folder->CreateAsFolder();
+  // A fresh home may have no preferences folder yet, nor the folders above
+  // it (an XDG_CONFIG_HOME not made yet).
+  if (!folder->Exists()) folder->CreateAsFolderAndParents();
   fw::FolderItemPtr file = folder->Child(PrefFileName);
   auto stream = fw::TextOutputStream::Create(*file);
   fw::ScreenInfo screen = fw::Screen(0);

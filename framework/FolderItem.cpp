@@ -96,7 +96,7 @@ FolderItemPtr RuntimeFolder(std::string& reason) {
   return std::make_shared<FolderItem>(path);
 }
 
-// The folders made by OwnTempFolder, removed with everything in them when
+// The folders made by MakeOwnFolder, removed with everything in them when
 // the program ends: their names are never used again.
 std::vector<std::string>& MadeFolders() {
   static std::vector<std::string>* folders = [] {
@@ -106,28 +106,35 @@ std::vector<std::string>& MadeFolders() {
   return *folders;
 }
 
-std::string MakeOwnFolder(std::string base, std::string& reason) {
+// A new folder in base named prefix and six characters nobody can guess or
+// take first, made 0700 by mkdtemp and removed when the program ends.
+std::string MakeOwnFolder(std::string base, const std::string& prefix) {
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  std::string path = (base == "/" ? "" : base) + "/" + ProgramName() + "-XXXXXX";
-  if (::mkdtemp(path.data())) return path;
-  reason = "cannot make a private folder in " + base + ": " + ErrorText(errno);
-  return {};
+  std::string path = (base == "/" ? "" : base) + "/" + prefix + "XXXXXX";
+  if (!::mkdtemp(path.data())) throw IOException("cannot make a private folder in " + base, errno);
+  MadeFolders().push_back(path);
+  return path;
 }
 
 // A fresh folder of the user's own under $TMPDIR, else /tmp (a TMPDIR that
 // is missing or not ours to write in must not leave the program without
-// one): mkdtemp makes it 0700 under a name nobody can guess or take first.
+// one).
 FolderItemPtr OwnTempFolder(std::string& reason) {
+  const std::string prefix = ProgramName() + "-";
   const char* tmpdir = NonEmptyEnv("TMPDIR");
-  std::string path;
   if (tmpdir && tmpdir[0] == '/') {
-    path = MakeOwnFolder(tmpdir, reason);
-    if (path.empty()) Diagnose(reason + "; trying /tmp");
+    try {
+      return std::make_shared<FolderItem>(MakeOwnFolder(tmpdir, prefix));
+    } catch (const IOException& e) {
+      Diagnose(std::string(e.what()) + "; trying /tmp");
+    }
   }
-  if (path.empty()) path = MakeOwnFolder("/tmp", reason);
-  if (path.empty()) return nullptr;
-  MadeFolders().push_back(path);
-  return std::make_shared<FolderItem>(path);
+  try {
+    return std::make_shared<FolderItem>(MakeOwnFolder("/tmp", prefix));
+  } catch (const IOException& e) {
+    reason = e.what();
+    return nullptr;
+  }
 }
 
 // Still the folder mkdtemp made: a real folder of the user's, 0700.
@@ -180,6 +187,12 @@ bool FolderItem::Directory() const {
   return LinkStatus(path_, st) && S_ISDIR(st.st_mode);
 }
 
+bool FolderItem::OwnFolder() const {
+  struct stat st {};
+  return LinkStatus(path_, st) && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         ::faccessat(AT_FDCWD, path_.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 bool FolderItem::Alias() const {
   struct stat st {};
   return LinkStatus(path_, st) && S_ISLNK(st.st_mode);
@@ -201,6 +214,21 @@ void FolderItem::Delete() const {
 
 void FolderItem::CreateAsFolder() const {
   if (::mkdir(path_.c_str(), 0700) != 0) throw IOException("cannot create folder " + path_, errno);
+}
+
+void FolderItem::CreateAsFolderAndParents() const {
+  std::string path = path_;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  struct stat st {};
+  // A link to a folder serves as well as the folder itself.
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+  const auto slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0) FolderItem(path.substr(0, slash)).CreateAsFolderAndParents();
+  if (::mkdir(path.c_str(), 0700) == 0) return;
+  const int err = errno;
+  // Another process may have made it in between.
+  if (err == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+  throw IOException("cannot create folder " + path, err);
 }
 
 void FolderItem::MoveFileTo(const FolderItem& destination) const {
@@ -258,6 +286,10 @@ FolderItemPtr Temporary() {
   }
   Diagnose(reason + "; no private temporary folder");
   return nullptr;
+}
+
+FolderItemPtr CreateRunFolder(const FolderItem& parent, const std::string& prefix) {
+  return std::make_shared<FolderItem>(MakeOwnFolder(parent.NativePath(), prefix));
 }
 
 void RemoveOwnFolders() {

@@ -26,6 +26,9 @@ class FolderItem {
   // True for a real folder, never for a link to one.
   bool Directory() const;
   bool Alias() const;
+  // True for a real folder (never a link) of the user's own, which the user
+  // may enter and write in.
+  bool OwnFolder() const;
   // Number of entries in the folder; 0 when it is not a readable folder.
   int32_t Count() const;
   // The entry at position i (from 1) in name order, not followed; nullptr
@@ -35,6 +38,9 @@ class FolderItem {
   void Delete() const;
   // Creates the folder (mode 0700); throws IOException on failure.
   void CreateAsFolder() const;
+  // Creates the folder and every missing folder above it, each new one mode
+  // 0700; nothing when it is a folder already. Throws IOException on failure.
+  void CreateAsFolderAndParents() const;
   // Moves this file to destination (which does not exist); throws IOException.
   void MoveFileTo(const FolderItem& destination) const;
   // The path quoted for /bin/sh: one word whatever it holds.
@@ -55,7 +61,11 @@ FolderItemPtr Preferences();
 // gone) and removed when the program ends. nullptr when no such folder can
 // be had. The answer is kept while the two variables stay the same.
 FolderItemPtr Temporary();
-// Removes the folders Temporary made, now; the program's end does it too,
+// A new folder in parent named prefix and six random characters, mode 0700,
+// for this run only: removed with all it holds when the program ends, as
+// Temporary's own folder. Throws IOException when it cannot be made.
+FolderItemPtr CreateRunFolder(const FolderItem& parent, const std::string& prefix);
+// Removes the folders Temporary and CreateRunFolder made, now; the program's end does it too,
 // unless it ends at once (_exit).
 void RemoveOwnFolders();
 // When XDG_RUNTIME_DIR is unusable, points it at the folder Temporary

@@ -40,10 +40,9 @@ Table Load(const std::string& language) {
   auto file = resources->Child(language + ".strings");
   if (!file || !file->Exists()) return table;
   try {
-    auto stream = TextInputStream::Open(*file, kMaxStringsBytes);
+    auto stream = TextInputStream::Open(*file, kMaxStringsBytes, kMaxStringsBytes);
     for (int number = 1; !stream->EndOfFile(); ++number) {
       std::string line = stream->ReadLine();
-      if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
       std::string content = Trimmed(line);
       if (content.empty() || content.front() == '#') continue;
       auto equals = content.find('=');

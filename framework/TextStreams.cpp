@@ -1,9 +1,12 @@
 #include "TextStreams.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -118,9 +121,46 @@ int OverwriteInPlace(int from, const std::string& target) {
   return err;
 }
 
+// The temporary file of a writer: "." + the target's name + "." + the six
+// letters and digits mkostemp puts in place of "XXXXXX".
+std::string TemporaryPattern(const std::string& folder, const std::string& name) {
+  return folder + "." + name + ".XXXXXX";
+}
+
+bool IsTemporaryName(const std::string& entry, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(entry.begin() + std::ptrdiff_t(prefix.size()), entry.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+}
+
+// Removes what a writer killed before Close left beside the target: files
+// of our naming pattern only, regular and the user's own, and none that a
+// live writer holds (each writer locks its file until it is in place).
+void RemoveLeftovers(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int dirFd = ::dirfd(dir);
+  while (struct dirent* entry = ::readdir(dir)) {
+    if (!IsTemporaryName(entry->d_name, name)) continue;
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {}, named {};
+    // The name must still lead to the file that was opened and locked.
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+      ::unlinkat(dirFd, entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
-std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& file, size_t maxBytes) {
+std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& file, size_t maxLineBytes,
+                                                      size_t maxBytes) {
   const std::string& path = file.NativePath();
   const std::string action = "cannot open " + path;
   // O_NONBLOCK: a FIFO with no writer must not hold the caller up.
@@ -136,40 +176,75 @@ std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& file, s
     ::close(fd);
     throw NotARegularFile(action, st.st_mode);
   }
+  std::unique_ptr<TextInputStream> stream(new TextInputStream(fd, path, maxLineBytes, maxBytes));
+  // A byte order mark says only that the text is UTF-8; a file converted
+  // twice may have two.
+  static const std::string kByteOrderMark = "\xEF\xBB\xBF";
+  while (stream->Available() && stream->buffer_.compare(stream->at_, kByteOrderMark.size(), kByteOrderMark) == 0 &&
+         stream->offset_ + stream->at_ + kByteOrderMark.size() <= maxBytes)
+    stream->at_ += kByteOrderMark.size();
+  return stream;
+}
+
+TextInputStream::TextInputStream(int fd, std::string path, size_t maxLineBytes, size_t maxBytes)
+    : fd_(fd), path_(std::move(path)), maxLineBytes_(maxLineBytes), maxBytes_(maxBytes) {}
+
+TextInputStream::~TextInputStream() { Close(); }
+
+bool TextInputStream::Available() {
+  if (at_ < buffer_.size()) return true;
+  if (ended_) return false;
   // One byte past the limit tells whether the file goes on.
-  std::string content(maxBytes + 1, '\0');
+  constexpr size_t kChunk = 64 * 1024;
+  offset_ += buffer_.size();
+  at_ = 0;
+  buffer_.resize(std::min(kChunk, maxBytes_ + 1 - offset_));
   size_t got = 0;
-  while (got < content.size()) {
-    ssize_t n = ::read(fd, content.data() + got, content.size() - got);
+  while (got < buffer_.size()) {
+    ssize_t n = ::read(fd_, buffer_.data() + got, buffer_.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       int err = errno;
-      ::close(fd);
-      throw IOException("cannot read " + path, err);
+      buffer_.clear();
+      ended_ = true;
+      throw IOException("cannot read " + path_, err);
     }
     if (n == 0) break;
     got += size_t(n);
   }
-  ::close(fd);
-  bool cut = got > maxBytes;
-  content.resize(cut ? maxBytes : got);
-  return std::unique_ptr<TextInputStream>(new TextInputStream(path, std::move(content), cut));
+  ended_ = got < buffer_.size() || offset_ + got > maxBytes_;
+  buffer_.resize(got);
+  return got > 0;
+}
+
+void TextInputStream::FinishLineEnd() {
+  if (afterCR_ && Available() && !PastLimit() && buffer_[at_] == '\n') ++at_;
+  afterCR_ = false;
 }
 
 TextLine TextInputStream::ReadTextLine() {
   if (EndOfFile()) return {};
   ++lineNumber_;
-  const std::string limit = std::to_string(content_.size()) + " bytes";
-  if (at_ >= content_.size()) return {"", "lies past the first " + limit, EFBIG};
-  size_t end = content_.find('\n', at_);
-  if (end == std::string::npos && cut_) {
-    at_ = content_.size();
-    return {"", "runs past the first " + limit, EFBIG};
+  const std::string limit = std::to_string(maxBytes_) + " bytes";
+  if (PastLimit()) return {"", "lies past the first " + limit, EFBIG};
+  std::string line;
+  bool tooLong = false;
+  while (Available()) {
+    if (PastLimit()) return {"", "runs past the first " + limit, EFBIG};
+    const size_t stop = std::min(buffer_.size(), maxBytes_ - offset_);
+    const size_t end = buffer_.find_first_of("\r\n", at_);
+    const size_t piece = std::min(end, stop) - at_;
+    // A line too long to keep is passed over, never held.
+    tooLong = tooLong || line.size() + piece > maxLineBytes_;
+    if (!tooLong) line.append(buffer_, at_, piece);
+    at_ += piece;
+    if (end < stop) {
+      afterCR_ = buffer_[at_] == '\r';
+      ++at_;
+      break;
+    }
   }
-  if (end == std::string::npos) end = content_.size();
-  std::string line = content_.substr(at_, end - at_);
-  at_ = end < content_.size() ? end + 1 : end;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (tooLong) return {"", "is longer than " + std::to_string(maxLineBytes_) + " bytes", EFBIG};
   if (line.find('\0') != std::string::npos) return {"", "holds a NUL byte", EILSEQ};
   if (!IsUtf8(line)) return {"", "is not UTF-8", EILSEQ};
   return {std::move(line), "", 0};
@@ -183,12 +258,17 @@ std::string TextInputStream::ReadLine() {
   return std::move(line.text);
 }
 
-bool TextInputStream::EndOfFile() const { return at_ >= content_.size() && !cut_; }
+bool TextInputStream::EndOfFile() {
+  FinishLineEnd();
+  return !Available();
+}
 
 void TextInputStream::Close() {
-  content_.clear();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  buffer_.clear();
   at_ = 0;
-  cut_ = false;
+  ended_ = true;
 }
 
 std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& file) {
@@ -207,12 +287,15 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& fil
   if (exists && !S_ISREG(st.st_mode)) throw NotARegularFile(action, st.st_mode);
   if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throw IOException(action, errno);
 
-  std::string tempPath = FolderOf(target) + "." + name + ".XXXXXX";
+  RemoveLeftovers(FolderOf(target), name);
+  std::string tempPath = TemporaryPattern(FolderOf(target), name);
   int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
   if (fd < 0) throw IOException(action, errno);
   FILE* f = nullptr;
   int err = 0;
-  if (exists && ::fchmod(fd, st.st_mode & 0777) != 0) err = errno;
+  // Held until the file is closed: tells RemoveLeftovers this one is live.
+  if (::flock(fd, LOCK_EX) != 0) err = errno;
+  if (!err && exists && ::fchmod(fd, st.st_mode & 0777) != 0) err = errno;
   if (!err && !(f = ::fdopen(fd, "wb"))) err = errno;
   if (err) {
     ::close(fd);
@@ -248,8 +331,9 @@ void TextOutputStream::Close() {
   // The new text is whole on disk before the target is touched, so a full
   // disk or a size limit leaves even a file written in place as it was.
   if (!err && inPlace_) err = OverwriteInPlace(::fileno(f), targetPath_);
-  if (std::fclose(f) != 0 && !err) err = errno;
+  // Renamed while still locked, so no other writer takes it for a leftover.
   if (!err && !inPlace_ && ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) err = errno;
+  if (std::fclose(f) != 0 && !err) err = errno;
   if (err || inPlace_) ::unlink(tempPath_.c_str());
   if (err) throw IOException("cannot write " + shownPath_, err);
   // The rename itself lasts only once the folder is on disk too.

@@ -162,7 +162,7 @@ void Main::GetPicture_Action(fw::Timer& /*timer*/) {
     // Checked at each capture, not at each tick: a folder removed under the
     // program is made again before the next capture.
     fw::FolderItemPtr workFolder = WorkFolder();
-    if (!workFolder) throw CaptureFailed("no private temporary folder for " + std::string(AppIdentifier) + ".work");
+    if (!workFolder) throw CaptureFailed("no private work folder");
     PrepareWorkFolder(*workFolder);
     capture = CaptureIntoWorkFolder(*workFolder, rectangle, app.IsMarverics, scale, device, w, h);
   } catch (const std::exception& e) {

@@ -116,11 +116,14 @@ class PrefFileHarness {
     for (size_t i = 3; i <= 6; ++i)
       if (fw::Str(fw::ToInt32(fw::Val(lines[i]))) != lines[i]) return "line " + std::to_string(i + 1) + " is no Int32";
     for (const std::string& line : lines)
-      if (line.size() > PrefFileMaxBytes) return "a line longer than the reader's limit";
-    auto written = fw::TextInputStream::Open(fw::FolderItem(folders_.PrefFilePath()), 16 * PrefFileMaxBytes);
+      if (line.size() > PrefFileMaxLineBytes) return "a line longer than the reader's limit";
+    auto written = fw::TextInputStream::Open(fw::FolderItem(folders_.PrefFilePath()), 16 * PrefFileMaxLineBytes,
+                                             PrefFileMaxBytes);
     for (size_t i = 1; i <= lines.size(); ++i) {
       fw::TextLine line = written->ReadTextLine();
       if (line.Damaged()) return "line " + std::to_string(i) + " written back " + line.damage;
+      // A line end inside a setting would move every later setting.
+      if (line.text != lines[i - 1]) return "line " + std::to_string(i) + " does not read back as written";
     }
     return "";
   }

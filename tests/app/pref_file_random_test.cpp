@@ -21,7 +21,7 @@ std::string RandomFile(std::mt19937& rng) {
     if (w < int(std::size(kPieces))) {
       file += w == 3 ? std::string(1, '\0') : kPieces[w];
     } else if (w == int(std::size(kPieces))) {
-      file += std::string(size_t(byte(rng)) * 300, 'x');  // up to 76 KB, past the size limit
+      file += std::string(size_t(byte(rng)) * 300, 'x');  // up to 76 KB, past the line limit
     } else {
       file.push_back(static_cast<char>(byte(rng)));
     }

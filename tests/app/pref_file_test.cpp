@@ -195,6 +195,49 @@ TEST_F(PrefFileTest, AFreshHomeWithoutConfigFolderGetsOne) {
   EXPECT_EQ(Lines(ReadFile(folders_.Root() + "/.config/" + AppIdentifier + ".prefs/Tintbeacon.pref")).size(), 9u);
 }
 
+// An XDG_CONFIG_HOME that names folders not made yet: they are made, each
+// private, and the settings come back at the next start.
+TEST_F(PrefFileTest, AMissingNestedConfigFolderIsMadeWithItsParents) {
+  const std::string config = folders_.Root() + "/config-new/sub";
+  apptest::EnvOverride nested("XDG_CONFIG_HOME", config);
+  app().SelectedColor = "Blue";
+  app().Event_Close();
+
+  for (const std::string& made : {folders_.Root() + "/config-new", config, config + "/" + AppIdentifier + ".prefs"}) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(made.c_str(), &st), 0) << made;
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
+  }
+  TearDown();
+  SetUp();
+  app().Event_Open();
+  EXPECT_EQ(app().SelectedColor, "Blue");
+}
+
+// A link in the settings file's place whose file is not made yet (a dotfile
+// manager's, before the first run): the start reads nothing and says
+// nothing, and the quit writes the file the link leads to.
+TEST_F(PrefFileTest, ALinkToAFileNotMadeYetGetsTheSettings) {
+  for (const std::string& target : {folders_.Root() + "/dotfiles/Tintbeacon.pref", std::string("../dotfile.pref")}) {
+    SCOPED_TRACE(target);
+    TearDown();
+    SetUp();
+    apptest::fs::create_directories(folders_.Root() + "/dotfiles");
+    apptest::fs::create_directories(folders_.PrefFolderPath());
+    apptest::fs::remove(folders_.PrefFilePath());
+    apptest::fs::create_symlink(target, folders_.PrefFilePath());
+
+    testing::internal::CaptureStderr();
+    app().Event_Open();
+    app().SelectedColor = "Blue";
+    app().Event_Close();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    EXPECT_EQ(apptest::fs::read_symlink(folders_.PrefFilePath()), target);
+    EXPECT_EQ(Lines(ReadFile(folders_.PrefFilePath()))[1], "Blue");
+  }
+}
+
 TEST_F(PrefFileTest, QuitAndRestartGiveTheSameSettings) {
   Startup::LateStartup();
   app().SelectedLang = "ja";
@@ -406,8 +449,9 @@ TEST_F(PrefFileTest, AFileTheUserCannotWriteIsReportedAndKept) {
   }
 }
 
-// A damaged line (a NUL byte, bytes that are no UTF-8, a line that runs past
-// the first 4 KiB, and every line after it, which is never read) costs only
+// A damaged line (a NUL byte, bytes that are no UTF-8, a line longer than
+// 4 KiB; a line that runs past the first 16 MiB, and every line after it,
+// which is never read) costs only
 // itself: its setting keeps its value, the other lines are read, one line on
 // stderr names the damage, and the file written at quit holds what was read
 // and the session's changes. A missing line is no damage: it reads as empty.
@@ -432,8 +476,9 @@ TEST_F(PrefFileTest, DamagedLinesCostOnlyThemselves) {
   const std::string tenMB(10 * 1024 * 1024, '1');
   std::string binary;
   for (int i = 0; i < 256; ++i) binary.push_back(static_cast<char>(i));
-  const std::string past = " runs past the first 4096 bytes";
-  const std::string lies = " lies past the first 4096 bytes";
+  const std::string tooLong = " is longer than 4096 bytes";
+  const std::string past = " runs past the first 16777216 bytes";
+  const std::string lies = " lies past the first 16777216 bytes";
 
   const DamagedCase cases[] = {
       {"NUL in line 2", "ja\nR\0ed\n1\n900\n1440\n7\n8\nHLS\n1\n"s,
@@ -448,22 +493,25 @@ TEST_F(PrefFileTest, DamagedLinesCostOnlyThemselves) {
        "line 8 is not UTF-8"},
       {"CRLF line ends", "ja\r\nRed\r\n1\r\n900\r\n1440\r\n7\r\n8\r\nHLS\r\n1\r\n", read, at, ""},
       {"a 10 MB line 9", "ja\nRed\n1\n900\n1440\n7\n8\nHLS\n" + tenMB + "\n", {"ja", "Red", true, "HLS", false}, at,
-       "line 9" + past},
-      {"a 10 MB line 1", tenMB + "\nRed\n1\n900\n1440\n7\n8\nHLS\n1\n", {}, std::nullopt,
+       "line 9" + tooLong},
+      {"a 20 MB line 1 runs past all that is read", std::string(20 << 20, 'x') + "\nRed\n", {}, std::nullopt,
        "line 1" + past + ", line 2" + lies + ", line 3" + lies + ", line 4" + lies + ", line 5" + lies +
            ", line 6" + lies + ", line 7" + lies + ", line 8" + lies + ", line 9" + lies},
+      {"a 10 MB line 1", tenMB + "\nRed\n1\n900\n1440\n7\n8\nHLS\n1\n", {"", "Red", true, "HLS", true}, at,
+       "line 1" + tooLong},
       {"line 9 missing", "ja\nRed\n1\n900\n1440\n7\n8\nHLS\n", {"ja", "Red", true, "HLS", false}, at, ""},
-      // The limit, in literal sizes: 4096 bytes are read, the 4097th is not.
-      {"4 KiB, line 9 ends at the limit", std::string(4070, 'j') + good.substr(2),
-       {std::string(4070, 'j'), "Red", true, "HLS", true}, at, ""},
-      {"4 KiB + 1 byte, the limit inside line 9", std::string(4071, 'j') + good.substr(2),
-       {std::string(4071, 'j'), "Red", true, "HLS", false}, at, "line 9" + past},
-      {"4 KiB + 1 byte, the limit past line 9", good + std::string(4097 - good.size() - 1, 'x') + "\n", read, at, ""},
+      // The line limit, in literal sizes: a line of 4096 bytes is kept, one
+      // of 4097 is not.
+      {"a line 1 of 4096 bytes", std::string(4096, 'j') + good.substr(2),
+       {std::string(4096, 'j'), "Red", true, "HLS", true}, at, ""},
+      {"a line 1 of 4097 bytes", std::string(4097, 'j') + good.substr(2), {"", "Red", true, "HLS", true}, at,
+       "line 1" + tooLong},
+      {"a long line past line 9", good + std::string(4097, 'x') + "\n", read, at, ""},
       {"junk past the ninth line", good + std::string(1 << 20, '\0'), read, at, ""},
-      {"binary bytes", binary + binary, {"", "Black", false, "RGB", false}, std::nullopt,
-       "line 1 holds a NUL byte, line 2 holds a NUL byte, line 3 is not UTF-8"},
-      {"only carriage returns", Repeat("\r", 1000), {std::string(999, '\r'), "", false, "RGB", false}, std::nullopt,
-       ""},
+      // Every "\r" ends a line too: "\v\f" lies between "\n" and "\r".
+      {"binary bytes", binary + binary, {"", "\v\f", false, "RGB", false}, std::nullopt,
+       "line 1 holds a NUL byte, line 3 holds a NUL byte, line 5 is not UTF-8"},
+      {"only carriage returns", Repeat("\r", 1000), {"", "", false, "RGB", false}, std::nullopt, ""},
       {"twenty lines", Repeat("1\n", 20), {"1", "1", true, "1", true}, std::nullopt, ""},
   };
   for (const DamagedCase& c : cases) {
@@ -490,6 +538,40 @@ TEST_F(PrefFileTest, DamagedLinesCostOnlyThemselves) {
     EXPECT_EQ(ReadFile(folders_.PrefFilePath()), c.expected.lang + "\n" + c.expected.color + "\n" +
                                                      (c.expected.mouseLoc ? "0" : "1") + "\n900\n1440\n-5\n17\n" +
                                                      c.expected.mode + "\n" + (c.expected.sound ? "1" : "0") + "\n");
+  }
+}
+
+// Files as other programs write them: a long line from another tool, the
+// old Mac's lone CR line ends, a byte order mark from a Windows editor.
+// Every readable setting is read, and the quit writes the clean nine lines.
+TEST_F(PrefFileTest, FormsOtherProgramsWriteAreReadAndWrittenBackClean) {
+  const std::string rest = "\nRed\n1\n900\n1440\n7\n8\nHLS\n1\n";
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string lang;    // line 1 as read
+    std::string report;  // what stderr says; "" for nothing
+  };
+  const Case cases[] = {
+      {"a 5,000-byte line 1", std::string(5000, 'j') + rest, "",
+       Said("damaged lines in ") + folders_.PrefFilePath() + " are not used: line 1 is longer than 4096 bytes\n"},
+      {"CR line ends", "ja\rRed\r1\r900\r1440\r7\r8\rHLS\r1\r", "ja", ""},
+      {"a UTF-8 byte order mark", "\xEF\xBB\xBFja" + rest, "ja", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    folders_.WritePrefFile(c.content);
+    PlacedWindow();
+
+    testing::internal::CaptureStderr();
+    app().Event_Open();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+    ExpectOpened({c.lang, "Red", true, "HLS", true}, std::make_pair(7, 8));
+
+    app().Event_Close();
+    EXPECT_EQ(ReadFile(folders_.PrefFilePath()), c.lang + rest);
   }
 }
 

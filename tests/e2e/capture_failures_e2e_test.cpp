@@ -9,15 +9,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
+#include "Graphics.h"
 #include "Program.h"
 #include "Xvfb.h"
 #include "support/ClaimedSizePng.h"
+#include "support/OrdinaryUser.h"
 
 namespace {
 
@@ -51,6 +55,11 @@ double CpuSeconds(pid_t pid) {
 }
 
 size_t LineCount(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 class CaptureFailuresE2E : public ::testing::TestWithParam<ToolCase> {
  protected:
@@ -151,6 +160,66 @@ TEST(PrivateFolderE2E, WithoutARuntimeFolderAFreshOneIsUsedAndRemoved) {
 
   EXPECT_EQ(program.Quit(), 0) << program.Log();
   EXPECT_FALSE(fs::exists(own)) << "removed when the program ends";
+}
+
+// A work folder the user cannot enter, as a run with sudo -E leaves it: the
+// program, run as an ordinary user, says so once and captures into a
+// private folder of its own, never into its current folder, and the view
+// follows the pointer as ever.
+TEST(PrivateFolderE2E, AWorkFolderTheUserCannotEnterIsReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as nobody";
+  e2e::XvfbServer x(800, 600);
+  const fw::Color screen(0x2E8B57);
+  fw::Picture picture(800, 600);
+  picture.Graphics().ForeColor = screen;
+  picture.Graphics().FillRect(0, 0, 800, 600);
+  x.SetRootPicture(picture);
+  e2e::Program program(x);
+  program.WritePrefs({"en", "Black", "0", "600", "800", "100", "500", "RGB", "0"});
+  const fs::path dir = program.Dir().Path(), runtime = dir / "runtime";
+  const fs::path blocked = runtime / "org.tintbeacon.Tintbeacon.work";
+  fs::create_directory(blocked);
+  std::ofstream(blocked / "capture-square") << "root's";
+  testfiles::GiveToOrdinaryUser(dir);
+  ASSERT_EQ(::lchown(blocked.c_str(), 0, 0), 0);
+  ASSERT_EQ(::lchown((blocked / "capture-square").c_str(), 0, 0), 0);
+  ::chmod(blocked.c_str(), 0700);
+  std::vector<std::string> before = {"program.log"};
+  for (const auto& entry : fs::directory_iterator(dir)) before.push_back(entry.path().filename());
+  std::sort(before.begin(), before.end());
+
+  program.Start({}, {}, {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+  const std::string id = program.WaitForWindow();
+  ASSERT_FALSE(id.empty()) << program.Log();
+  // The swatch, at (24, 225) of the 250-point-high content below the menu
+  // bar, shows the screen's colour once a capture has reached the view.
+  const auto swatch = [&]() -> std::optional<fw::Color> {
+    const auto origin = x.ClientOrigin(std::stoul(id));
+    const std::string geometry = x.Run("xdotool getwindowgeometry --shell " + id).out;
+    const size_t at = geometry.find("HEIGHT=");
+    auto shot = x.Screenshot();
+    if (origin.x < 0 || at == std::string::npos || !shot) return std::nullopt;
+    const int sx = origin.x + 24, sy = origin.y + std::stoi(geometry.substr(at + 7)) - 250 + 225;
+    if (sx >= shot->Width() || sy >= shot->Height()) return std::nullopt;
+    return shot->PixelAt(sx, sy);
+  };
+  for (int move = 0; move < 3; ++move) x.Run("xdotool mousemove " + std::to_string(200 + 10 * move) + " 300");
+  EXPECT_TRUE(e2e::WaitFor([&] { return swatch() == screen; }, 30000)) << program.Log();
+
+  EXPECT_EQ(program.Quit(), 0) << program.Log();
+  std::vector<std::string> after;
+  for (const auto& entry : fs::directory_iterator(dir)) after.push_back(entry.path().filename());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before) << "the current folder holds nothing new";
+  const std::string log = program.Log();
+  EXPECT_EQ(LineCount(log), 1u) << log;
+  EXPECT_EQ(log.rfind("tintbeacon: work folder " + blocked.string() + " is not a folder the user owns", 0), 0u) << log;
+  EXPECT_EQ(ReadText(blocked / "capture-square"), "root's");
+  // The folder that stood in is gone with the program; the settings are saved.
+  for (const auto& entry : fs::directory_iterator(runtime))
+    EXPECT_EQ(entry.path().filename().string().rfind("org.tintbeacon.Tintbeacon.work-", 0), std::string::npos)
+        << entry.path();
+  EXPECT_EQ(program.PrefLines().size(), 9u);
 }
 
 }  // namespace

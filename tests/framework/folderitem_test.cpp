@@ -138,6 +138,38 @@ TEST(FolderItemCreate, MakesAPrivateFolderAndReportsFailures) {
   EXPECT_EQ(ErrnoOf([&] { FolderItem(s / "no/such").CreateAsFolder(); }), ENOENT);
 }
 
+// A settings folder under an XDG_CONFIG_HOME not made yet: every missing
+// folder on the way is made private; those that exist, or a link to one, are
+// left as they are.
+TEST(FolderItemCreate, MakesMissingParentsPrivateAndLeavesTheRest) {
+  ScratchFolder s;
+  fs::create_directory(s / "shared");
+  ::chmod((s / "shared").c_str(), 0755);
+  fs::create_directory(s / "real");
+  fs::create_directory_symlink(s / "real", s / "link");
+  fwtest::WriteFile(s / "file", "");
+
+  FolderItem(s / "shared/config-new/sub/prefs/").CreateAsFolderAndParents();
+  FolderItem(s / "link/prefs").CreateAsFolderAndParents();
+  FolderItem(s / "link/prefs").CreateAsFolderAndParents();  // there already: nothing to do
+
+  EXPECT_EQ(ModeOf(s / "shared"), 0755u);
+  for (const char* made : {"shared/config-new", "shared/config-new/sub", "shared/config-new/sub/prefs", "real/prefs"}) {
+    EXPECT_TRUE(FolderItem(s / made).Directory()) << made;
+    EXPECT_EQ(ModeOf(s / made), 0700u) << made;
+  }
+  EXPECT_TRUE(FolderItem(s / "link").Alias());
+  // A file in the way: the folder that cannot be made is named.
+  for (const char* blocked : {"file", "file/prefs"}) {
+    try {
+      FolderItem(s / blocked).CreateAsFolderAndParents();
+      ADD_FAILURE() << blocked << ": no exception";
+    } catch (const fw::IOException& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot create folder " + (s / "file") + ": File exists (17)") << blocked;
+    }
+  }
+}
+
 TEST(FolderItemMove, TheFileTakesTheDestinationsPlace) {
   ScratchFolder s;
   fwtest::WriteFile(s / "0,0,101,101", "picture");

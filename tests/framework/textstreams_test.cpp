@@ -28,7 +28,7 @@ namespace {
 constexpr size_t kLimit = 4096;
 
 std::vector<std::string> ReadAllLines(const std::string& path) {
-  auto in = TextInputStream::Open(FolderItem(path), kLimit);
+  auto in = TextInputStream::Open(FolderItem(path), kLimit, kLimit);
   std::vector<std::string> lines;
   while (!in->EndOfFile()) lines.push_back(in->ReadLine());
   EXPECT_EQ(in->ReadLine(), "");
@@ -62,9 +62,15 @@ TEST(TextInputStream, DamagedContentReadsWithoutHarm) {
   } cases[] = {
       {"empty file", "", {}},
       {"CRLF", "ja\r\nRed\r\n", {"ja", "Red"}},
-      {"lone CR kept", "a\rb\n", {"a\rb"}},
+      {"CR alone", "ja\rRed\r1\r", {"ja", "Red", "1"}},
+      {"all three line ends mixed", "a\rb\r\nc\nd", {"a", "b", "c", "d"}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
       {"no final line end", "a\nb", {"a", "b"}},
-      {"empty lines", "\n\r\n\n", {"", "", ""}},
+      {"empty lines", "\n\r\n\n\r\r", {"", "", "", "", ""}},
+      {"byte order mark", "\xEF\xBB\xBFja\nRed\n", {"ja", "Red"}},
+      {"byte order mark alone", "\xEF\xBB\xBF", {}},
+      {"two byte order marks", "\xEF\xBB\xBF\xEF\xBB\xBFja\n", {"ja"}},
+      {"the mark is text past the start", "ja\n\xEF\xBB\xBFx\n", {"ja", "\xEF\xBB\xBFx"}},
       {"UTF-8", "\xe8\xb5\xa4\n\xf0\x9f\x8e\xa8\n", {"赤", "\xf0\x9f\x8e\xa8"}},
       {"exactly the limit", std::string(kLimit - 1, 'x') + "\n", {std::string(kLimit - 1, 'x')}},
       {"exactly the limit, no line end", std::string(kLimit, 'x'), {std::string(kLimit, 'x')}},
@@ -88,23 +94,25 @@ TEST(TextInputStream, ALineThatIsNoTextFails) {
       {"NUL byte", std::string("ok\na\0b\n", 7), {"ok"}, EILSEQ},
       {"NUL bytes only", std::string(64, '\0'), {}, EILSEQ},
       {"invalid UTF-8", "ok\n\xff\xfe\n", {"ok"}, EILSEQ},
-      {"line past the limit", "ok\n" + std::string(kLimit, 'x') + "\n", {"ok"}, EFBIG},
+      {"line past the limit", "ok\n" + std::string(kLimit + 1, 'x') + "\n", {"ok"}, EFBIG},
       {"limit ends inside a line", std::string(kLimit, 'x') + "y", {}, EFBIG},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     ScratchFolder s;
     fwtest::WriteFile(s / "f", c.content);
-    auto in = TextInputStream::Open(FolderItem(s / "f"), kLimit);
+    auto in = TextInputStream::Open(FolderItem(s / "f"), kLimit, kLimit);
     for (const std::string& line : c.before) EXPECT_EQ(in->ReadLine(), line);
     EXPECT_FALSE(in->EndOfFile());
     EXPECT_EQ(ErrnoOf([&] { in->ReadLine(); }), c.error);
   }
 }
 
-// ReadTextLine goes on past a damaged line: each line is text or says why
-// it is not, and every line past the limit is damaged, never taken as empty.
+// ReadTextLine goes on past a damaged line: a line too long to keep costs
+// only itself, and every line past the file limit is damaged, never taken
+// as empty. The file limit here is four lines of the line limit.
 TEST(TextInputStream, ADamagedLineCostsOnlyItself) {
+  const std::string full(kLimit - 1, 'x');  // a line of kLimit bytes with its "\n"
   struct Case {
     const char* label;
     std::string content;
@@ -112,22 +120,39 @@ TEST(TextInputStream, ADamagedLineCostsOnlyItself) {
   } cases[] = {
       {"NUL byte, then text", std::string("ja\nR\0ed\n1\n", 9), {{"ja", 0}, {"", EILSEQ}, {"1", 0}}},
       {"not UTF-8, CRLF", "\xc3\x28\r\nRed\r\n", {{"", EILSEQ}, {"Red", 0}}},
-      {"a line through the limit", "ja\n" + std::string(kLimit, 'x') + "\nRed\n",
-       {{"ja", 0}, {"", EFBIG}, {"", EFBIG}, {"", EFBIG}}},
-      {"the limit falls on a line end", std::string(kLimit - 1, 'x') + "\nRed\n",
-       {{std::string(kLimit - 1, 'x'), 0}, {"", EFBIG}}},
+      {"a long line, then text", "ja\n" + std::string(kLimit + 1, 'x') + "\nRed\n", {{"ja", 0}, {"", EFBIG}, {"Red", 0}}},
+      {"a long line ended by CR", std::string(3 * kLimit, 'x') + "\rRed\r", {{"", EFBIG}, {"Red", 0}}},
+      {"a line as long as the limit", std::string(kLimit, 'x') + "\r\nRed", {{std::string(kLimit, 'x'), 0}, {"Red", 0}}},
+      {"the file limit falls on a line end", full + "\n" + full + "\n" + full + "\n" + full + "\nRed\n",
+       {{full, 0}, {full, 0}, {full, 0}, {full, 0}, {"", EFBIG}, {"", EFBIG}}},
+      {"the file limit falls inside a line", full + "\n" + full + "\n" + full + "\n" + full + "x\nRed\n",
+       {{full, 0}, {full, 0}, {full, 0}, {"", EFBIG}, {"", EFBIG}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     ScratchFolder s;
     fwtest::WriteFile(s / "f", c.content);
-    auto in = TextInputStream::Open(FolderItem(s / "f"), kLimit);
+    auto in = TextInputStream::Open(FolderItem(s / "f"), kLimit, 4 * kLimit);
     for (const auto& [text, error] : c.lines) {
       fw::TextLine line = in->ReadTextLine();
       EXPECT_EQ(line.text, text);
       EXPECT_EQ(line.errorNumber, error);
       EXPECT_EQ(line.damage.empty(), error == 0) << line.damage;
     }
+  }
+}
+
+// The file is read in pieces: a line, and a "\r\n", split between two reads
+// come out whole, wherever the split falls.
+TEST(TextInputStream, LinesSplitBetweenReadsComeOutWhole) {
+  for (size_t before : {65534u, 65535u, 65536u, 65537u}) {
+    SCOPED_TRACE(before);
+    ScratchFolder s;
+    fwtest::WriteFile(s / "f", std::string(before, 'x') + "\r\nRed\r\n");
+    auto in = TextInputStream::Open(FolderItem(s / "f"), 1 << 20, 1 << 20);
+    EXPECT_EQ(in->ReadLine(), std::string(before, 'x'));
+    EXPECT_EQ(in->ReadLine(), "Red");
+    EXPECT_TRUE(in->EndOfFile());
   }
 }
 
@@ -160,7 +185,7 @@ TEST(TextInputStream, UTF8IsCheckedStrictly) {
     SCOPED_TRACE(c.label);
     ScratchFolder s;
     fwtest::WriteFile(s / "f", c.bytes + "\n");
-    fw::TextLine line = TextInputStream::Open(FolderItem(s / "f"), kLimit)->ReadTextLine();
+    fw::TextLine line = TextInputStream::Open(FolderItem(s / "f"), kLimit, kLimit)->ReadTextLine();
     EXPECT_EQ(!line.Damaged(), c.text);
     EXPECT_EQ(line.text, c.text ? c.bytes : "");
   }
@@ -171,13 +196,13 @@ TEST(TextInputStream, UTF8IsCheckedStrictly) {
 TEST(TextInputStream, AHugeFileCostsNoMoreThanTheLimit) {
   ScratchFolder s;
   SparseFile(s / "good-head", "ja\nRed\n", off_t(2) << 30);
-  auto in = TextInputStream::Open(FolderItem(s / "good-head"), kLimit);
+  auto in = TextInputStream::Open(FolderItem(s / "good-head"), kLimit, kLimit);
   EXPECT_EQ(in->ReadLine(), "ja");
   EXPECT_EQ(in->ReadLine(), "Red");
   EXPECT_EQ(ErrnoOf([&] { in->ReadLine(); }), EFBIG);
 
   SparseFile(s / "holes", "", off_t(2) << 30);
-  in = TextInputStream::Open(FolderItem(s / "holes"), kLimit);
+  in = TextInputStream::Open(FolderItem(s / "holes"), kLimit, kLimit);
   EXPECT_EQ(ErrnoOf([&] { in->ReadLine(); }), EFBIG);
 }
 
@@ -195,7 +220,7 @@ TEST(TextInputStream, OpenRefusesWhatIsNoRegularFile) {
   } cases[] = {{"fifo", EINVAL}, {"zero", EINVAL}, {"link-to-fifo", EINVAL}, {"", EISDIR}, {"missing", ENOENT}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ErrnoOf([&] { TextInputStream::Open(FolderItem(s / c.name), kLimit); }), c.error);
+    EXPECT_EQ(ErrnoOf([&] { TextInputStream::Open(FolderItem(s / c.name), kLimit, kLimit); }), c.error);
   }
   ::alarm(0);
 }
@@ -203,7 +228,7 @@ TEST(TextInputStream, OpenRefusesWhatIsNoRegularFile) {
 TEST(IOException, SaysTheSystemsWordsAndTheNumber) {
   ScratchFolder s;
   try {
-    TextInputStream::Open(FolderItem(s / "missing"), kLimit);
+    TextInputStream::Open(FolderItem(s / "missing"), kLimit, kLimit);
     ADD_FAILURE() << "no exception";
   } catch (const fw::IOException& e) {
     EXPECT_STREQ(e.what(), ("cannot open " + (s / "missing") + ": No such file or directory (2)").c_str());
@@ -277,6 +302,43 @@ TEST(TextOutputStream, ALinkToNothingYetCreatesTheFileItLeadsTo) {
   out->Close();
   EXPECT_TRUE(fs::is_symlink(s / "pref"));
   EXPECT_EQ(fwtest::ReadFile(s / "real"), "x\n");
+}
+
+// A writer killed before Close leaves its new file beside the target; the
+// next Create removes such files, and only those: our naming pattern, a
+// regular file of the user's, held by no live writer.
+TEST(TextOutputStream, CreateRemovesNewFilesThatKilledWritersLeft) {
+  ScratchFolder s;
+  fs::create_directory(s / "elsewhere");
+  fwtest::WriteFile(s / "elsewhere/kept", "theirs\n");
+  const Lines leftovers = {".pref.a1B2c3", ".pref.ZZZZZZ"};
+  const Lines others = {".pref.a1B2c", ".pref.a1B2c3d", ".pref.a1B2-3", "pref.a1B2c3", ".other.a1B2c3",
+                        ".pref.link00", ".pref.folder", ".pref.theirs"};
+  for (const std::string& name : leftovers) fwtest::WriteFile(s / name, "half a");
+  for (const std::string& name : others) fwtest::WriteFile(s / name, "not ours\n");
+  fs::remove(s / ".pref.link00");
+  fs::create_symlink(s / "elsewhere/kept", s / ".pref.link00");
+  fs::remove(s / ".pref.folder");
+  fs::create_directory(s / ".pref.folder");
+  const bool root = ::geteuid() == 0;
+  if (root) ::chown((s / ".pref.theirs").c_str(), testfiles::OrdinaryUid(), testfiles::OrdinaryGid());
+  // A writer still at work, whose file must survive the second Create.
+  auto live = TextOutputStream::Create(FolderItem(s / "pref"));
+  live->WriteLine("live");
+
+  auto out = TextOutputStream::Create(FolderItem(s / "pref"));
+  out->WriteLine("new");
+  out->Close();
+  live->Close();
+
+  EXPECT_EQ(fwtest::ReadFile(s / "pref"), "live\n");
+  Lines expected = others;
+  if (!root) expected.erase(std::find(expected.begin(), expected.end(), ".pref.theirs"));  // it was ours
+  expected.push_back("elsewhere");
+  expected.push_back("pref");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(s.Path()), expected);
+  EXPECT_EQ(fwtest::ReadFile(s / "elsewhere/kept"), "theirs\n");
 }
 
 // Something other than a regular file in the target's place, directly or

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "support/ClaimedSizePng.h"
 #include "tests/picker/PickerFixture.h"
@@ -135,13 +136,72 @@ TEST_F(CaptureFailure, TheSizeLimitFollowsTheDisplayScale) {
             std::string::npos);
 }
 
-TEST_F(CaptureFailure, WorkFolderThatIsNotAFolderIsNotCapturedInto) {
-  std::ofstream(WorkPath()) << "in the way";
-  testing::internal::CaptureStderr();
-  EXPECT_NO_THROW(TickAt(300, 200));
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("screen capture failed"), std::string::npos);
-  EXPECT_TRUE(Runs().empty());
-  EXPECT_EQ(View(), nullptr);
+// Something in the work folder's place that is no folder of the user's (a
+// file, a link to a folder elsewhere, another user's folder, as an earlier
+// run as root leaves): said once, left as it is, and every capture goes
+// into a private folder of the program's own beside it, so the view still
+// updates.
+TEST_F(CaptureFailure, AWorkFolderThatIsNotTheUsersIsReplacedAndSaidOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& work, const std::string& elsewhere)> make;
+    const char* why;
+  } cases[] = {
+      {"a file", [](const std::string& work, const std::string&) { std::ofstream(work) << "in the way"; },
+       "is not a folder"},
+      {"a link to a folder elsewhere",
+       [](const std::string& work, const std::string& elsewhere) { fs::create_directory_symlink(elsewhere, work); },
+       "is a link"},
+      {"another user's folder",
+       [](const std::string& work, const std::string&) {
+         fs::create_directory(work);
+         ::chmod(work.c_str(), 0700);
+         ASSERT_EQ(::chown(work.c_str(), 65534, 65534), 0);
+       },
+       "is not a folder the user owns and may enter and write in"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (::geteuid() != 0 && std::string(c.what) == "another user's folder") continue;  // only root gives it away
+    TearDown();
+    SetUp();
+    const std::string elsewhere = root_ + "/elsewhere";
+    fs::create_directory(elsewhere);
+    c.make(WorkPath(), elsewhere);
+
+    testing::internal::CaptureStderr();
+    TickAt(300, 200);
+    ASSERT_NE(View(), nullptr);
+    TickAt(310, 200);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    const std::string said = std::string(program_invocation_short_name) + ": work folder " + WorkPath() + " " +
+                             c.why + "; working in ";
+    ASSERT_EQ(err.rfind(said, 0), 0u) << err;
+    const std::string standIn = err.substr(said.size(), err.find(' ', said.size()) - said.size());
+    EXPECT_EQ(err, said + standIn + " instead\n");
+    EXPECT_EQ(fs::path(standIn).parent_path(), runtime_);
+    EXPECT_EQ(fs::path(standIn).filename().string().rfind(std::string(AppIdentifier) + ".work-", 0), 0u);
+    struct stat st {};
+    ASSERT_EQ(::lstat(standIn.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    const std::vector<std::string> runs = Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    for (const std::string& run : runs) EXPECT_EQ(run.substr(0, run.find('|')), standIn);
+    EXPECT_TRUE(fs::exists(standIn + "/" + CaptureFileName));
+    // What is in the way is left as it is.
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    const fs::file_status inTheWay = fs::symlink_status(WorkPath());
+    if (fs::is_regular_file(inTheWay)) {
+      EXPECT_EQ(ReadFile(WorkPath()), "in the way");
+    } else if (fs::is_directory(inTheWay)) {
+      EXPECT_TRUE(fs::is_empty(WorkPath()));
+    } else {
+      EXPECT_EQ(fs::read_symlink(WorkPath()), elsewhere);
+    }
+  }
 }
 
 TEST_F(CaptureFailure, ATmpdirThatCannotHoldAFolderStillCaptures) {
