@@ -80,7 +80,7 @@ class Floor : public QWidget {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const std::string tools = QCoreApplication::applicationDirPath().toStdString() + "/tools";
+  const std::string tools = QCoreApplication::applicationDirPath().toStdString() + "/../libexec/tintbeacon";
   const char* path = std::getenv("PATH");
   setenv("PATH", (tools + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
   // Where the picker keeps its work folder, so that both write to the same
