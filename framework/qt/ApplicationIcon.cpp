@@ -7,7 +7,10 @@
 void SetApplicationIcon(const std::vector<std::string>& files) {
   QIcon icon;
   for (const std::string& file : files) {
-    const QPixmap picture(QString::fromStdString(file));
+    QPixmap picture(QString::fromStdString(file));
+    // Qt reads "@2x" in a file name as two pixels per point, which would
+    // make both pictures one size: the desktop wants each at its pixels.
+    picture.setDevicePixelRatio(1);
     if (!picture.isNull()) icon.addPixmap(picture);
   }
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
