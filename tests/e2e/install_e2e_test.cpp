@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,9 +61,34 @@ int PixelsOf(const fw::Picture& shot, int left, int top, int width, int height, 
   return found;
 }
 
+// A file as it was, put back when the object goes: the test's install must
+// not replace the list of the user's own install, which uninstalling reads.
+class KeptFile {
+ public:
+  explicit KeptFile(fs::path path) : path_(std::move(path)), existed_(fs::exists(path_)) {
+    if (existed_) {
+      std::ifstream in(path_, std::ios::binary);
+      content_.assign(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  ~KeptFile() {
+    std::error_code ignored;
+    if (existed_)
+      std::ofstream(path_, std::ios::binary | std::ios::trunc) << content_;
+    else
+      fs::remove(path_, ignored);
+  }
+
+ private:
+  fs::path path_;
+  bool existed_;
+  std::string content_;
+};
+
 TEST(InstallE2E, TheMovedInstallRunsWithItsIconCommandsAndDesktopEntry) {
   e2e::TempDir dir;
   const std::string build = fs::path(e2e::BinDir()).parent_path();
+  const KeptFile manifest(fs::path(build) / "install_manifest.txt");
   e2e::RunResult r = e2e::RunCommand({"cmake", "--install", build, "--prefix", dir / "usr"}, {}, "", 120000);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   // The program finds what it needs relative to itself, wherever it lies.
