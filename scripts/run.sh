@@ -65,13 +65,20 @@ wait_until 20 framed_probe || { echo "run.sh: openbox did not start" >&2; exit 1
 pids+=($!)
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tintbeacon$' | head -n 1) ||
   { echo "run.sh: the Tintbeacon window did not show" >&2; exit 1; }
-# The pointer over the grid beside the window; the view is drawn in the tick
-# that captures, once the capture file is newer than the move.
+# Once the first capture is shown and the window holds still, the pointer
+# goes over the grid beside it; the screenshot follows when the window shows
+# what lies there, its pixels changed.
 eval "$(xdotool getwindowgeometry --shell "$window")"
-capture=$XDG_RUNTIME_DIR/org.tintbeacon.Tintbeacon.work/capture-square
-touch "$work/moved"
+tool="$top/build/libexec/tintbeacon/screencapture"
+region="$X,$Y,$WIDTH,$HEIGHT"
+shoot_window() { (cd "$work" && "$tool" -R "$region") && mv "$work/$region" "$work/$1.png"; }
+settled() {
+  [ -e "$XDG_RUNTIME_DIR/org.tintbeacon.Tintbeacon.work/capture-square" ] &&
+    shoot_window before && shoot_window after && cmp -s "$work/before.png" "$work/after.png"
+}
+redrawn() { shoot_window after && ! cmp -s "$work/before.png" "$work/after.png"; }
+wait_until 15 settled || { echo "run.sh: Tintbeacon showed no capture" >&2; exit 1; }
 xdotool mousemove $((X + WIDTH + 100)) $((Y + 100))
-wait_until 15 test "$capture" -nt "$work/moved" || { echo "run.sh: Tintbeacon took no capture" >&2; exit 1; }
-sleep 0.3
-"$top/build/libexec/tintbeacon/screencapture" -x "$shot"
+wait_until 15 redrawn || { echo "run.sh: Tintbeacon did not show the desktop" >&2; exit 1; }
+"$tool" -x "$shot"
 echo "No X display here: ran Tintbeacon inside Xvfb ($display). Screenshot: $shot"

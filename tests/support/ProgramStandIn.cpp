@@ -6,6 +6,6 @@
 
 namespace {
 
-const bool kNamed = (fw::SetProgramName(AppName), true);
+[[maybe_unused]] const bool kNamed = (fw::SetProgramName(AppName), true);
 
 }  // namespace
