@@ -1,6 +1,6 @@
 // The process entry: the program's name to the framework, the desktop
-// backend and the windows' icon, the picker window handed to the application shell, then the
-// start-up road.
+// backend and the windows' icon, the picker window handed to the
+// application shell, then the start-up road.
 #include <exception>
 #include <memory>
 
