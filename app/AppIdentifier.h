@@ -5,7 +5,8 @@
 #include "framework/FolderItem.h"
 
 // The program's short name: its executable's, the prefix of its reports and
-// the folder of its installed resources (share/tintbeacon/resources).
+// the name of its commands' and resources' folders (libexec/tintbeacon,
+// share/tintbeacon).
 inline constexpr const char* AppName = "tintbeacon";
 // The application's reverse-domain identifier; it names the preferences and
 // work folders.

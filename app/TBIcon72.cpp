@@ -17,6 +17,9 @@ std::function<fw::FolderItemPtr()>& ResourcesSource() {
   return source;
 }
 
+// Each picture with its pixels per point, the sharper first.
+constexpr std::pair<const char*, double> kPictures[] = {{"TBIcon72@2x.png", 2.0}, {"TBIcon72.png", 1.0}};
+
 }  // namespace
 
 std::shared_ptr<fw::Picture> TBIcon72() {
@@ -24,7 +27,7 @@ std::shared_ptr<fw::Picture> TBIcon72() {
   if (cache) return cache;
   fw::FolderItemPtr resources = ResourcesSource()();
   if (!resources) return nullptr;
-  for (const auto& [name, pixelsPerPoint] : {std::pair{"TBIcon72@2x.png", 2.0}, std::pair{"TBIcon72.png", 1.0}}) {
+  for (const auto& [name, pixelsPerPoint] : kPictures) {
     fw::FolderItemPtr file = resources->Child(name);
     if (!file) throw fw::NilObjectException(std::string("TBIcon72: no file reference for ") + name);
     if (std::shared_ptr<fw::Picture> picture = file->OpenAsPicture()) {
@@ -33,6 +36,14 @@ std::shared_ptr<fw::Picture> TBIcon72() {
     }
   }
   return nullptr;
+}
+
+std::vector<std::string> TBIcon72Files() {
+  std::vector<std::string> files;
+  if (fw::FolderItemPtr resources = ResourcesSource()())
+    for (const auto& [name, pixelsPerPoint] : kPictures)
+      if (fw::FolderItemPtr file = resources->Child(name)) files.push_back(file->NativePath());
+  return files;
 }
 
 void SetTBIcon72Resources(std::function<fw::FolderItemPtr()> resources) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/FolderItem.h"
 #include "framework/Picture.h"
@@ -11,6 +13,10 @@
 // read, else "TBIcon72.png"; nullptr while neither can be read (the next call
 // tries again).
 std::shared_ptr<fw::Picture> TBIcon72();
+
+// The paths of the icon's picture files in the bundle's resources, larger
+// first; empty without a resources folder.
+std::vector<std::string> TBIcon72Files();
 
 // Where TBIcon72 looks for its file; fw::GetApplicationBundleResources unless
 // a test points it elsewhere. Setting it empties the cache.

@@ -1,7 +1,9 @@
 #pragma once
 // The picker window on the test backend with private folders, capturing
-// through the real shell and the stand-in screencapture beside the
-// executable (bin/tools); needs DISPLAY (bench/with_xvfb.sh sets it).
+// through the real shell and the stand-in screencapture; the benchmark
+// stands in for the program, so finds its tools and resources as it does
+// (libexec/tintbeacon, share/tintbeacon). Needs DISPLAY (bench/with_xvfb.sh
+// sets it).
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/AppIdentifier.h"
+#include "framework/ProgramName.h"
 #include "framework/TestSupport.h"
 #include "picker/Main.h"
 
@@ -23,6 +27,7 @@ namespace bench {
 class PickerBench {
  public:
   PickerBench() {
+    fw::SetProgramName(AppName);
     char pattern[] = "/tmp/picker-bench-XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
     root_ = pattern;

@@ -8,7 +8,7 @@
 #   still: own CPU while the pointer rests (for the floor, a 128 ms timer
 #   and one pointer query per tick).
 # The capture commands' CPU is not the program's own and is left out. Each
-# runs from a copy of its bin folder whose screencapture counts its runs.
+# runs from a copy of its install tree whose screencapture counts its runs.
 # ROUNDS rounds (default 3) start them afresh; the ratios are each round's,
 # then their median. Run inside a display:
 #   bench/with_xvfb.sh bench/own_cpu.sh build/bin/tintbeacon [other builds...]
@@ -39,18 +39,20 @@ move() {
   done
 }
 
-# A copy of exe's bin folder in dir, its screencapture counting its runs.
+# A copy of exe's install tree (bin, libexec/tintbeacon, share/tintbeacon)
+# in dir, its screencapture counting its runs.
 copy_bin() {
-  local exe=$1 dir=$2
-  mkdir -p "$dir/bin/tools" "$dir/home"
+  local exe=$1 dir=$2 top tools
+  top=$(dirname "$(dirname "$exe")")
+  tools=$dir/libexec/tintbeacon
+  mkdir -p "$dir/bin" "$tools" "$dir/share" "$dir/home"
   mkdir -m 700 -p "$runtime/$(basename "$dir")"
   cp "$exe" "$dir/bin/"
-  if [ -d "$(dirname "$exe")/resources" ]; then cp -r "$(dirname "$exe")/resources" "$dir/bin/"; fi
-  cp "$(dirname "$exe")"/tools/* "$dir/bin/tools/"
-  mv "$dir/bin/tools/screencapture" "$dir/bin/tools/screencapture.real"
-  printf '#!/bin/sh\necho >> %s/captures\nexec %s/bin/tools/screencapture.real "$@"\n' "$dir" "$dir" \
-    >"$dir/bin/tools/screencapture"
-  chmod 755 "$dir/bin/tools/screencapture"
+  if [ -d "$top/share/tintbeacon" ]; then cp -r "$top/share/tintbeacon" "$dir/share/"; fi
+  cp "$top"/libexec/tintbeacon/* "$tools/"
+  mv "$tools/screencapture" "$tools/screencapture.real"
+  printf '#!/bin/sh\necho >> %s/captures\nexec %s/screencapture.real "$@"\n' "$dir" "$tools" >"$tools/screencapture"
+  chmod 755 "$tools/screencapture"
 }
 
 names=("floor (bare Qt)" "$@")

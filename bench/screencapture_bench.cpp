@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
                      std::to_string(getpid());
   std::filesystem::create_directories(work);
 
-  std::vector<std::string> base = {"PATH=" + bin + "/tools:" + bin + ":/usr/bin:/bin", std::string("DISPLAY=") + display};
+  std::vector<std::string> base = {"PATH=" + bin + "/../libexec/tintbeacon:" + bin + ":/usr/bin:/bin", std::string("DISPLAY=") + display};
   if (const char* home = std::getenv("HOME")) base.push_back(std::string("HOME=") + home);
   if (const char* auth = std::getenv("XAUTHORITY")) base.push_back(std::string("XAUTHORITY=") + auth);
 

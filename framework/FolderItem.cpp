@@ -311,11 +311,10 @@ void ProvideRuntimeFolder() {
 FolderItemPtr GetApplicationBundleResources() {
   std::string exeFolder = ExecutableFolder();
   if (exeFolder.empty()) return nullptr;
-  for (const std::string& relative : {std::string("/resources"), "/../share/" + ProgramName() + "/resources"}) {
-    std::string path = exeFolder + relative;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::make_shared<FolderItem>(path);
-  }
+  const std::string path =
+      (std::filesystem::path(exeFolder).parent_path() / "share" / ProgramName()).string();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::make_shared<FolderItem>(path);
   return nullptr;
 }
 

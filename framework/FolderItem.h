@@ -74,8 +74,9 @@ void RemoveOwnFolders();
 void ProvideRuntimeFolder();
 }  // namespace SpecialFolder
 
-// The bundle's resources folder: resources/ beside the executable, else
-// ../share/NAME/resources (NAME the ProgramName); nullptr when neither exists.
+// The bundle's resources folder: share/NAME beside the executable's bin
+// folder (NAME the ProgramName), in the build tree as in the install;
+// nullptr when it does not exist.
 FolderItemPtr GetApplicationBundleResources();
 
 }  // namespace fw

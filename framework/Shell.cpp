@@ -21,6 +21,7 @@
 #include "Backend.h"
 #include "Diagnostics.h"
 #include "EventGate.h"
+#include "ProgramName.h"
 
 extern char** environ;
 
@@ -41,7 +42,7 @@ std::string& ToolsFolderSetting() {
   static std::string folder = [] {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : (exe.parent_path() / "tools").string();
+    return ec ? std::string() : (exe.parent_path().parent_path() / "libexec" / ProgramName()).string();
   }();
   return folder;
 }

@@ -32,7 +32,9 @@ class Shell {
   // process of theirs behind; for an end that cannot wait for them.
   static void StopAll();
 
-  // The folder put first on PATH: bin/tools beside the executable unless set.
+  // The folder put first on PATH unless set: libexec/NAME beside the
+  // executable's bin folder (NAME the ProgramName, as handed over before the
+  // first command).
   static void SetToolsFolder(const std::string& path);
   static std::string ToolsFolder();
 

@@ -1,14 +1,16 @@
 // The process entry: the program's name to the framework, the desktop
-// backend, the picker window handed to the application shell, then the
-// start-up road.
+// backend and the windows' icon, the picker window handed to the
+// application shell, then the start-up road.
 #include <exception>
 #include <memory>
 
 #include "app/AppIdentifier.h"
 #include "app/Startup.h"
+#include "app/TBIcon72.h"
 #include "framework/Backend.h"
 #include "framework/Diagnostics.h"
 #include "framework/ProgramName.h"
+#include "framework/qt/ApplicationIcon.h"
 #include "framework/qt/QtBackend.h"
 #include "picker/Main.h"
 
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   fw::SetBackend(backend.get());
+  SetApplicationIcon(TBIcon72Files());
   Main::Main::ServeApp();
   return Startup::Run();
 }

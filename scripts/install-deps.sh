@@ -7,6 +7,7 @@ packages=(
   libxau-dev libxdmcp-dev zlib1g-dev
   xvfb xauth xdotool x11-xserver-utils x11-utils openbox
   fonts-liberation2 fonts-morisawa-bizud-gothic fonts-roboto-slab espeak-ng kakasi xdg-utils
+  desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

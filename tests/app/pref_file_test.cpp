@@ -9,6 +9,7 @@
 
 #include "AppTestSupport.h"
 #include "framework/Runtime.h"
+#include "framework/ProgramName.h"
 #include "support/OrdinaryUser.h"
 
 namespace {
@@ -26,7 +27,7 @@ struct Settings {
 };
 
 // What the program says on stderr: its name, then the text.
-std::string Said(const std::string& text) { return std::string(program_invocation_short_name) + ": " + text; }
+std::string Said(const std::string& text) { return fw::ProgramName() + ": " + text; }
 
 using Position = std::optional<std::pair<int32_t, int32_t>>;  // top, left; nullopt: not moved
 

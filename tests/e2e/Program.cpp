@@ -7,12 +7,24 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace e2e {
 
 namespace fs = std::filesystem;
 
-Program::Program(const XvfbServer& x) : x_(x), executable_(BinDir() + "/tintbeacon") {
+std::string CopyBuiltProgram(const std::string& to) {
+  const fs::path built = fs::path(BinDir()).parent_path(), app = to;
+  fs::create_directories(app / "bin");
+  fs::copy_file(built / "bin/tintbeacon", app / "bin/tintbeacon");
+  for (const char* folder : {"libexec/tintbeacon", "share/tintbeacon"}) {
+    fs::create_directories(app / folder);
+    fs::copy(built / folder, app / folder, fs::copy_options::recursive);
+  }
+  return (app / "libexec/tintbeacon").string();
+}
+
+Program::Program(const XvfbServer& x, std::string executable) : x_(x), executable_(std::move(executable)) {
   for (const char* sub : {"home", "config", "runtime", "tmp"}) fs::create_directory(dir_ / sub);
   chmod((dir_ / "runtime").c_str(), 0700);
 }
@@ -45,14 +57,12 @@ std::string Program::Log() const {
 }
 
 std::string Program::CopyBinFolder() {
-  const fs::path bin = BinDir(), app = dir_ / "app";
-  if (fs::create_directory(app)) {
-    fs::copy_file(bin / "tintbeacon", app / "tintbeacon");
-    fs::copy(bin / "resources", app / "resources", fs::copy_options::recursive);
-    fs::copy(bin / "tools", app / "tools", fs::copy_options::recursive);
-    executable_ = (app / "tintbeacon").string();
+  const fs::path app = dir_ / "app";
+  if (!fs::exists(app)) {
+    CopyBuiltProgram(app);
+    executable_ = (app / "bin/tintbeacon").string();
   }
-  return (app / "tools").string();
+  return (app / "libexec/tintbeacon").string();
 }
 
 void Program::LogCaptures() {

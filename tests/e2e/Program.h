@@ -18,9 +18,15 @@
 
 namespace e2e {
 
+// Copies the built program into the folder to, laid out as it installs:
+// bin/tintbeacon, its tools in libexec/tintbeacon, its resources in
+// share/tintbeacon. Returns the copy's tools folder.
+std::string CopyBuiltProgram(const std::string& to);
+
 class Program {
  public:
-  explicit Program(const XvfbServer& x);
+  // Runs executable, the built program unless given.
+  explicit Program(const XvfbServer& x, std::string executable = BinDir() + "/tintbeacon");
   ~Program();
 
   const TempDir& Dir() const { return dir_; }
@@ -30,8 +36,9 @@ class Program {
   // Everything the program wrote on stdout and stderr.
   std::string Log() const;
 
-  // From now on the program runs from a copy of the bin folder, whose tools
-  // a test may replace; returns the copy's tools folder.
+  // From now on the program runs from a copy of the built program
+  // (CopyBuiltProgram), whose tools a test may replace; returns the copy's
+  // tools folder.
   std::string CopyBinFolder();
   // From now on every run of screencapture is logged before the real tool
   // runs; Captures() lists them in order.

@@ -91,7 +91,9 @@ std::string BinDir() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
 }
 
-std::string ToolsDir() { return BinDir() + "/tools"; }
+std::string ToolsDir() {
+  return (std::filesystem::path(BinDir()).parent_path() / "libexec/tintbeacon").string();
+}
 
 bool WaitFor(const std::function<bool()>& done, int ms) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(ms);

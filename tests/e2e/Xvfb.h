@@ -25,7 +25,7 @@ namespace e2e {
 
 // The folder of the running test executable (the build's bin folder).
 std::string BinDir();
-// The folder of the stand-in tools (BinDir() + "/tools").
+// The folder of the stand-in tools (libexec/tintbeacon beside BinDir()).
 std::string ToolsDir();
 
 // A fresh folder under $TMPDIR or /tmp, mode 0700, removed with all it holds.

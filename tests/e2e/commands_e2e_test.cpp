@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 
+#include "Program.h"
 #include "Xvfb.h"
 #include "color/ColorExchange.h"
 
@@ -71,15 +72,10 @@ class CommandsE2E : public ::testing::Test {
     CopyProgram();
   }
 
-  // The program's bin folder copied, with a say that logs "start|" and its
+  // The built program copied, with a say that logs "start|" and its
   // arguments, sleeps as long as the file say.delay says, then logs "end".
   void CopyProgram() {
-    const fs::path bin = e2e::BinDir(), app = dir_ / "app";
-    fs::create_directory(app);
-    fs::copy_file(bin / "tintbeacon", app / "tintbeacon");
-    fs::copy(bin / "resources", app / "resources", fs::copy_options::recursive);
-    fs::copy(bin / "tools", app / "tools", fs::copy_options::recursive);
-    const std::string say = (app / "tools/say").string();
+    const std::string say = e2e::CopyBuiltProgram(dir_ / "app") + "/say";
     fs::remove(say);
     std::ofstream(say) << "#!/bin/sh\n"
                        << "{ printf 'start|%s' \"$#\"; for a; do printf '|%s' \"$a\"; done; printf '\\n'; } >> '"
@@ -111,7 +107,7 @@ class CommandsE2E : public ::testing::Test {
     for (int y = 0; y < kScreenH; ++y)
       for (int x = 0; x < kScreenW; ++x) screen.SetPixelAt(x, y, y < kSplitY ? kUpper : kLower);
     x_.SetRootPicture(screen);
-    program_ = std::make_unique<e2e::Process>(std::vector<std::string>{(dir_ / "app/tintbeacon")},
+    program_ = std::make_unique<e2e::Process>(std::vector<std::string>{(dir_ / "app/bin/tintbeacon")},
                                               x_.env({"HOME=" + (dir_ / "home"), "XDG_CONFIG_HOME=" + (dir_ / "config"),
                                                       "XDG_RUNTIME_DIR=" + (dir_ / "runtime"), "LANG=C.UTF-8", "LC_ALL",
                                                       "LC_MESSAGES", "QT_QPA_PLATFORM=xcb"}),

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "FolderItem.h"
+#include "ProgramName.h"
 #include "ScratchFolder.h"
 #include "System.h"
 
@@ -17,19 +18,43 @@ namespace {
 
 using Env = std::optional<std::string>;
 
-// Localisation data of a language code no one else uses, in the resources
-// folder beside the test executable; removed again at the end.
+// A resources folder of the test's own: the program name is set to one no
+// other run uses, whose folder (share/NAME beside the bin folder) is made
+// here; both are undone at the end.
+class OwnResources {
+ public:
+  OwnResources() : formerName_(fw::ProgramName()) {
+    const std::string name = "localization-test-" + std::to_string(::getpid());
+    folder_ = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "share" / name;
+    fs::create_directories(folder_);
+    fw::SetProgramName(name);
+  }
+  ~OwnResources() {
+    fw::SetProgramName(formerName_);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  const fs::path& Folder() const { return folder_; }
+  void Write(const std::string& code, const std::string& content) const {
+    fwtest::WriteFile((folder_ / (code + ".strings")).string(), content);
+  }
+
+ private:
+  std::string formerName_;
+  fs::path folder_;
+};
+
+// Localisation data of a language code no one else uses.
 class StringsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::read_symlink("/proc/self/exe").parent_path() / "resources";
-    fs::create_directories(folder_);
+    folder_ = resources_.Folder();
     code_ = "zz" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name();
   }
-  void TearDown() override { fs::remove(Path()); }
   std::string Path() const { return (folder_ / (code_ + ".strings")).string(); }
-  void Write(const std::string& content) const { fwtest::WriteFile(Path(), content); }
+  void Write(const std::string& content) const { resources_.Write(code_, content); }
 
+  OwnResources resources_;
   fs::path folder_;
   std::string code_;
 };
@@ -81,6 +106,9 @@ TEST(UserLanguage, LanguageListComesFirstUnlessTheLocaleIsC) {
       {"ja", "POSIX", "en_US.UTF-8", "en"},
       {"ja", std::nullopt, std::nullopt, "en"},
   };
+  // Japanese has texts, French and German none.
+  OwnResources resources;
+  resources.Write("ja", "App.kEditCopy = コピー\n");
   EnvOverride messages("LC_MESSAGES", std::nullopt);
   for (const auto& c : cases) {
     EnvOverride language("LANGUAGE", c.language), all("LC_ALL", c.all), lang("LANG", c.lang);
@@ -134,11 +162,11 @@ TEST_F(StringsFile, MissingOrDamagedDataGivesTheDefault) {
 
 TEST_F(StringsFile, ALanguageCodeNeverReachesOutsideTheResources) {
   Write("App.kEditCopy = reached\n");
-  for (const std::string& code : {"../resources/" + code_, "./" + code_, std::string("..")})
+  for (const std::string& code : {"../" + fw::ProgramName() + "/" + code_, "./" + code_, std::string("..")})
     EXPECT_EQ(GetLocalizedString("App.kEditCopy", "Copy", code), "Copy") << code;
 }
 
-TEST_F(StringsFile, TheResourcesFolderIsBesideTheExecutable) {
+TEST_F(StringsFile, TheResourcesFolderIsShareNameBesideBin) {
   auto resources = fw::GetApplicationBundleResources();
   ASSERT_NE(resources, nullptr);
   EXPECT_EQ(fs::path(resources->NativePath()), folder_);

@@ -16,6 +16,7 @@
 
 #include "Backend.h"
 #include "Diagnostics.h"
+#include "ProgramName.h"
 #include "ScratchFolder.h"
 #include "TestBackend.h"
 
@@ -162,8 +163,10 @@ TEST(Shell, SetsTheCommandsEnvironmentInPlaceOfInheritedValues) {
   EXPECT_EQ(RunCommand("printf %s \"$TB_SHELL_TEST\""), "inherited");
 }
 
-TEST(Shell, TheDefaultToolsFolderIsBesideTheExecutable) {
-  EXPECT_EQ(fw::Shell::ToolsFolder(), (fs::read_symlink("/proc/self/exe").parent_path() / "tools").string());
+// bin/NAME finds its tools in libexec/NAME, in the build tree as installed.
+TEST(Shell, TheDefaultToolsFolderIsLibexecNameBesideBin) {
+  EXPECT_EQ(fw::Shell::ToolsFolder(),
+            (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "libexec" / fw::ProgramName()).string());
 }
 
 TEST(Shell, LeaksNoDescriptorsAndLeavesNoZombies) {
