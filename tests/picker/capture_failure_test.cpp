@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 
+#include "framework/ProgramName.h"
 #include "support/ClaimedSizePng.h"
 #include "tests/picker/PickerFixture.h"
 
@@ -175,7 +176,7 @@ TEST_F(CaptureFailure, AWorkFolderThatIsNotTheUsersIsReplacedAndSaidOnce) {
     TickAt(310, 200);
     const std::string err = testing::internal::GetCapturedStderr();
 
-    const std::string said = std::string(program_invocation_short_name) + ": work folder " + WorkPath() + " " +
+    const std::string said = fw::ProgramName() + ": work folder " + WorkPath() + " " +
                              c.why + "; working in ";
     ASSERT_EQ(err.rfind(said, 0), 0u) << err;
     const std::string standIn = err.substr(said.size(), err.find(' ', said.size()) - said.size());
