@@ -24,8 +24,16 @@ std::string ReasonKey(const std::string& text) {
   return key;
 }
 
-void WriteToStderr(const std::string& line) {
-  std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), line.c_str());
+// Each line of text with the prefix (a library's message may hold several;
+// its empty lines say nothing).
+void WriteToStderr(const std::string& text) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) std::fprintf(stderr, "%s: %.*s\n", ProgramName().c_str(), int(end - start), text.data() + start);
+    start = end + 1;
+  }
   std::fflush(stderr);
 }
 

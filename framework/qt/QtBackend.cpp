@@ -23,8 +23,10 @@
 #include "FolderItem.h"
 #include "NativeWindow.h"
 #include "ProgramName.h"
+#include "QtMessages.h"
 #include "Runtime.h"
 #include "SessionEnd.h"
+#include "Shell.h"
 #include "Timer.h"
 #include "WakeSet.h"
 #include "Window.h"
@@ -36,6 +38,7 @@ namespace {
 class QtBackend final : public fw::Backend {
  public:
   QtBackend(int& argc, char** argv) : destroyWatch_([this](WId id) { NativeWindowGone(id); }) {
+    RouteQtMessages();
     if (!QApplication::instance()) {
       const QtArguments given = ReadQtArguments(argc, argv);
       // A display named on the command line is the program's, and so the
@@ -55,12 +58,18 @@ class QtBackend final : public fw::Backend {
           throw std::runtime_error(problem);
         }
       }
+      // Without a session bus Qt would start one of its own (dbus-launch and
+      // a dbus-daemon) that outlives the program; accessibility and the like
+      // use a bus the user has, and none other. An address no bus has keeps
+      // Qt from starting one, for Qt only.
+      if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) fw::Shell::SetForProgramOnly("DBUS_SESSION_BUS_ADDRESS", "disabled:");
       // Qt would make its runtime folder under $TMPDIR, or at /, and leave it.
       fw::SpecialFolder::ProvideRuntimeFolder();
       ownedApp_ = std::make_unique<QApplication>(argc, argv);
       QCoreApplication::setApplicationName(QString::fromStdString(fw::ProgramName()));
       if (chosen) unsetenv("QT_QPA_PLATFORM");
     }
+    QtStarted();
     // Closing a window is the framework's business, never Qt's.
     QApplication::setQuitOnLastWindowClosed(false);
     QuitOnSessionSignals();
@@ -263,7 +272,10 @@ class QtBackend final : public fw::Backend {
   bool OpenURL(const std::string& url) override {
     // A web address without its scheme ("www.example.com") opens too.
     const QUrl target = QUrl::fromUserInput(QString::fromStdString(url));
-    return target.isValid() && QDesktopServices::openUrl(target);
+    bool opened = false;
+    // xdg-open and the browser are the user's, as the commands are.
+    fw::Shell::WithStartingEnvironment([&] { opened = target.isValid() && QDesktopServices::openUrl(target); });
+    return opened;
   }
 
  private:
