@@ -1,5 +1,8 @@
 #include "QtBackend.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -35,6 +38,16 @@
 namespace fw::qt {
 namespace {
 
+// Whether the user has a session bus: one named by its address, or the
+// one a user session keeps in the runtime folder, as libdbus looks for it.
+bool HasSessionBus() {
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  return runtime && *runtime && ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+         st.st_uid == ::getuid();
+}
+
 class QtBackend final : public fw::Backend {
  public:
   QtBackend(int& argc, char** argv) : destroyWatch_([this](WId id) { NativeWindowGone(id); }) {
@@ -62,7 +75,7 @@ class QtBackend final : public fw::Backend {
       // a dbus-daemon) that outlives the program; accessibility and the like
       // use a bus the user has, and none other. An address no bus has keeps
       // Qt from starting one, for Qt only.
-      if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) fw::Shell::SetForProgramOnly("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+      if (!HasSessionBus()) fw::Shell::SetForProgramOnly("DBUS_SESSION_BUS_ADDRESS", "disabled:");
       // Qt would make its runtime folder under $TMPDIR, or at /, and leave it.
       fw::SpecialFolder::ProvideRuntimeFolder();
       ownedApp_ = std::make_unique<QApplication>(argc, argv);
