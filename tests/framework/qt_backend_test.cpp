@@ -317,9 +317,10 @@ TEST_F(QtBackendTest, CloseRequestDuringAWaitRunsAfterTheWait) {
 TEST_F(QtBackendTest, QtsMessagesCarryTheProgramsNameOnEveryLine) {
   fw::ResetDiagnostics();
   const std::string name = fw::ProgramName();
+  const QLoggingCategory probe("qt.probe");
   testing::internal::CaptureStderr();
   qWarning("the connection broke\nfor good");
-  qCCritical(QLoggingCategory("qt.probe"), "no probe");
+  qCCritical(probe, "no probe");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             name + ": the connection broke\n" + name + ": for good\n" + name + ": qt.probe: no probe\n");
 }
