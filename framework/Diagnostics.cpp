@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "ProgramName.h"
 
@@ -35,6 +36,12 @@ void WriteToStderr(const std::string& text) {
     start = end + 1;
   }
   std::fflush(stderr);
+}
+
+// A library may report from threads of its own (Qt's messages come here).
+std::mutex& LogLock() {
+  static std::mutex lock;
+  return lock;
 }
 
 DiagnosticLog& TheLog() {
@@ -81,11 +88,15 @@ void DiagnosticLog::Report(const std::string& text, Clock::time_point now) {
   write_(line);
 }
 
-void Diagnose(const std::string& text) { TheLog().Report(text, DiagnosticLog::Clock::now()); }
+void Diagnose(const std::string& text) {
+  const std::lock_guard<std::mutex> hold(LogLock());
+  TheLog().Report(text, DiagnosticLog::Clock::now());
+}
 
 std::string ErrorText(int errorNumber) { return std::strerror(errorNumber); }
 
 void ResetDiagnostics() {
+  const std::lock_guard<std::mutex> hold(LogLock());
   TheLog() = DiagnosticLog(WriteToStderr);
 }
 

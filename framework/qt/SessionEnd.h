@@ -6,9 +6,8 @@ namespace fw::qt {
 
 // SIGTERM (logout), SIGHUP (the terminal or session going away) and SIGINT
 // (Ctrl+C) quit the way the Quit command does, ending a running command
-// first.
-// A signal that was ignored when the program started (nohup, background
-// jobs) stays ignored. Call once the QApplication exists.
+// first. A signal that was ignored when the program started (nohup,
+// background jobs) stays ignored. Call once the QApplication exists.
 void QuitOnSessionSignals();
 
 // When the X server goes away, Qt reports it and ends the process with
