@@ -104,10 +104,8 @@ void AddItem(QWidget& owner, const fw::MenuItem& item, const TreeFn& tree) {
   } else {
     action = new QAction(MenuText(item.Text), &owner);
     action->setShortcut(ShortcutToKeySequence(item.KeyboardShortcut));
-    QObject::connect(action, &QAction::triggered, action, 
-                     [name = item.Name, quits = dynamic_cast<const fw::QuitMenuItem*>(&item) != nullptr] {
-                       Choose(name, quits);
-                     });
+    const bool quits = dynamic_cast<const fw::QuitMenuItem*>(&item) != nullptr;
+    QObject::connect(action, &QAction::triggered, action, [name = item.Name, quits] { Choose(name, quits); });
   }
   action->setData(QString::fromStdString(item.Name));
   action->setVisible(item.Visible);

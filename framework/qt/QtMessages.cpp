@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,6 @@ namespace {
 QLoggingCategory::CategoryFilter previousFilter = nullptr;
 // Whether the user's logging rules let Qt's own warnings through.
 bool userShowsWarnings = true;
-bool starting = false;
-std::vector<std::string> held;
 void (*watcher)() = nullptr;
 
 bool IsDefaultCategory(const char* name) { return name && std::strcmp(name, "default") == 0; }
@@ -32,19 +31,34 @@ void KeepWarnings(QLoggingCategory* category) {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// Start-up's messages, held until Qt has started; Qt may speak from
+// threads of its own meanwhile.
+std::mutex heldLock;
+bool starting = false;
+std::vector<std::string> held;
+
+// Holds text while Qt starts; false once it has started.
+bool Held(const std::string& text) {
+  const std::lock_guard<std::mutex> hold(heldLock);
+  if (starting) held.push_back(text);
+  return starting;
+}
+
 void Route(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   const std::string text = qFormatLogMessage(type, context, message).toStdString();
   if (type == QtFatalMsg) {
     // Qt would abort with its own lines; the first thing it said is the
     // cause (the rest is advice for another kind of installation).
-    Diagnose(starting ? "cannot start: " + FirstLine(held.empty() ? text : held.front()) : text);
+    std::string said = text;
+    {
+      const std::lock_guard<std::mutex> hold(heldLock);
+      if (starting) said = "cannot start: " + FirstLine(held.empty() ? text : held.front());
+    }
+    Diagnose(said);
     EndAtOnce(1);
   }
   const bool silenced = type == QtWarningMsg && !userShowsWarnings && IsDefaultCategory(context.category);
-  if (!silenced && starting)
-    held.push_back(text);
-  else if (!silenced)
-    Diagnose(text);
+  if (!silenced && !Held(text)) Diagnose(text);
   if (watcher && type != QtDebugMsg && type != QtInfoMsg) watcher();
 }
 
@@ -60,9 +74,13 @@ void RouteQtMessages() {
 }
 
 void QtStarted() {
-  starting = false;
-  for (const std::string& text : held) Diagnose(text);
-  held.clear();
+  std::vector<std::string> said;
+  {
+    const std::lock_guard<std::mutex> hold(heldLock);
+    starting = false;
+    said.swap(held);
+  }
+  for (const std::string& text : said) Diagnose(text);
 }
 
 void WatchQtWarnings(void (*watch)()) { watcher = watch; }
