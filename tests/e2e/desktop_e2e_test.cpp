@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "Program.h"
 #include "Xvfb.h"
@@ -236,6 +237,9 @@ TEST_P(DisplayLoss, EndsWithoutACrashAndKeepsTheSettings) {
   EXPECT_GE(status, 0) << "still running";
   EXPECT_LT(status, 128) << program_.Log();
   EXPECT_EQ(program_.PrefLines().at(0), "ja") << program_.Log();
+  // Qt's word of the broken connection too carries the program's name.
+  std::istringstream log(program_.Log());
+  for (std::string line; std::getline(log, line);) EXPECT_EQ(line.rfind("tintbeacon: ", 0), 0u) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(LoggingRules, DisplayLoss,
