@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "ProgramName.h"
 
@@ -24,9 +25,23 @@ std::string ReasonKey(const std::string& text) {
   return key;
 }
 
-void WriteToStderr(const std::string& line) {
-  std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), line.c_str());
+// Each line of text with the prefix (a library's message may hold several;
+// its empty lines say nothing).
+void WriteToStderr(const std::string& text) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) std::fprintf(stderr, "%s: %.*s\n", ProgramName().c_str(), int(end - start), text.data() + start);
+    start = end + 1;
+  }
   std::fflush(stderr);
+}
+
+// A library may report from threads of its own (Qt's messages come here).
+std::mutex& LogLock() {
+  static std::mutex lock;
+  return lock;
 }
 
 DiagnosticLog& TheLog() {
@@ -73,11 +88,15 @@ void DiagnosticLog::Report(const std::string& text, Clock::time_point now) {
   write_(line);
 }
 
-void Diagnose(const std::string& text) { TheLog().Report(text, DiagnosticLog::Clock::now()); }
+void Diagnose(const std::string& text) {
+  const std::lock_guard<std::mutex> hold(LogLock());
+  TheLog().Report(text, DiagnosticLog::Clock::now());
+}
 
 std::string ErrorText(int errorNumber) { return std::strerror(errorNumber); }
 
 void ResetDiagnostics() {
+  const std::lock_guard<std::mutex> hold(LogLock());
   TheLog() = DiagnosticLog(WriteToStderr);
 }
 

@@ -36,8 +36,8 @@ class DiagnosticLog {
   int overBudget_ = 0;
 };
 
-// Writes text through the program's one log on stderr, as
-// "<program name>: text" (ProgramName).
+// Writes text through the program's one log on stderr, each of its lines as
+// "<program name>: line" (ProgramName); from any thread.
 void Diagnose(const std::string& text);
 // The system's reason for an error number, in words.
 std::string ErrorText(int errorNumber);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
@@ -55,6 +56,13 @@ std::string CommandPath() {
   std::string rest = inherited && *inherited ? inherited : "/usr/local/bin:/usr/bin:/bin";
   const std::string& tools = ToolsFolderSetting();
   return tools.empty() ? rest : tools + ":" + rest;
+}
+
+// The variables the program set for itself only, with the values it was
+// started with.
+std::vector<std::pair<std::string, std::optional<std::string>>>& StartingValues() {
+  static std::vector<std::pair<std::string, std::optional<std::string>>> values;
+  return values;
 }
 
 // The command's end, as a descriptor that poll can wait on with the pipe.
@@ -227,18 +235,26 @@ struct Child {
   }
 };
 
-// The inherited environment with PATH and the shell's own settings in place
-// of their inherited values.
+// The environment the program was started with, PATH and the shell's own
+// settings in place of their inherited values.
 std::vector<std::string> CommandEnvironment(const std::vector<std::pair<std::string, std::string>>& settings) {
   std::vector<std::string> env;
+  auto named = [](const char* entry, const std::string& name) {
+    return std::strncmp(entry, name.c_str(), name.size()) == 0 && entry[name.size()] == '=';
+  };
   auto isSet = [&](const char* entry) {
-    if (std::strncmp(entry, "PATH=", 5) == 0) return true;
-    for (const auto& [name, value] : settings)
-      if (std::strncmp(entry, name.c_str(), name.size()) == 0 && entry[name.size()] == '=') return true;
+    if (named(entry, "PATH")) return true;
+    for (const auto& setting : StartingValues())
+      if (named(entry, setting.first)) return true;
+    for (const auto& setting : settings)
+      if (named(entry, setting.first)) return true;
     return false;
   };
   for (char** e = environ; e && *e; ++e)
     if (!isSet(*e)) env.emplace_back(*e);
+  for (const auto& [name, value] : StartingValues())
+    if (value && std::none_of(settings.begin(), settings.end(), [&](const auto& s) { return s.first == name; }))
+      env.push_back(name + "=" + *value);
   env.push_back("PATH=" + CommandPath());
   for (const auto& [name, value] : settings) env.push_back(name + "=" + value);
   return env;
@@ -308,6 +324,38 @@ void Shell::StopAll() {
   }
   RunningShells().clear();
   EndLeftovers();
+}
+
+void Shell::EndRunning() {
+  // Reaped by the Execute that waits for it, which then ends the rest.
+  for (pid_t shell : RunningShells()) ::kill(-shell, SIGKILL);
+}
+
+void Shell::SetForProgramOnly(const std::string& name, const std::string& value) {
+  auto& starting = StartingValues();
+  if (std::none_of(starting.begin(), starting.end(), [&](const auto& s) { return s.first == name; })) {
+    const char* given = std::getenv(name.c_str());
+    starting.emplace_back(name, given ? std::optional<std::string>(given) : std::nullopt);
+  }
+  ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+void Shell::WithStartingEnvironment(const std::function<void()>& f) {
+  std::vector<std::pair<std::string, std::string>> own;
+  for (const auto& [name, value] : StartingValues()) {
+    if (const char* set = std::getenv(name.c_str())) own.emplace_back(name, set);
+    if (value)
+      ::setenv(name.c_str(), value->c_str(), 1);
+    else
+      ::unsetenv(name.c_str());
+  }
+  struct Restore {
+    std::vector<std::pair<std::string, std::string>>& own;
+    ~Restore() {
+      for (const auto& [name, value] : own) ::setenv(name.c_str(), value.c_str(), 1);
+    }
+  } restore{own};
+  f();
 }
 
 void Shell::SetEnvironment(const std::string& name, const std::string& value) {

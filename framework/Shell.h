@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +33,18 @@ class Shell {
   // Stops every running command with everything it started and leaves no
   // process of theirs behind; for an end that cannot wait for them.
   static void StopAll();
+  // Ends the commands running now, with all they started: each Execute
+  // that waits for one returns at once, as for a command that failed. For
+  // a quit, which waits for running commands, that must not wait long.
+  static void EndRunning();
+
+  // Gives name the value in the program's own environment, for the
+  // libraries it uses; the commands it runs keep the value the program was
+  // started with (or none).
+  static void SetForProgramOnly(const std::string& name, const std::string& value);
+  // Runs f with the environment the program was started with, for a
+  // library call that starts a command of its own.
+  static void WithStartingEnvironment(const std::function<void()>& f);
 
   // The folder put first on PATH unless set: libexec/NAME beside the
   // executable's bin folder (NAME the ProgramName, as handed over before the

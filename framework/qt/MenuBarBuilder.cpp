@@ -14,6 +14,7 @@
 #include "MenuItem.h"
 #include "NativeWindow.h"
 #include "Runtime.h"
+#include "Shell.h"
 
 namespace fw::qt {
 namespace {
@@ -40,7 +41,10 @@ fw::MenuItem* ItemOf(const QAction& action, const TreeFn& tree) {
   return root && !name.isEmpty() ? root->Lookup(name.toStdString()) : nullptr;
 }
 
-void Choose(const std::string& name) {
+void Choose(const std::string& name, bool quits) {
+  // Quitting waits for no command still running: speech that hangs would
+  // hold it up.
+  if (quits) fw::Shell::EndRunning();
   // The command may depend on state that changed since the menu was last
   // shown, and a shortcut opens no menu at all: bring the menus up to date
   // first; ChooseMenuItem refuses an item that is disabled then. A command
@@ -100,7 +104,8 @@ void AddItem(QWidget& owner, const fw::MenuItem& item, const TreeFn& tree) {
   } else {
     action = new QAction(MenuText(item.Text), &owner);
     action->setShortcut(ShortcutToKeySequence(item.KeyboardShortcut));
-    QObject::connect(action, &QAction::triggered, action, [name = item.Name] { Choose(name); });
+    const bool quits = dynamic_cast<const fw::QuitMenuItem*>(&item) != nullptr;
+    QObject::connect(action, &QAction::triggered, action, [name = item.Name, quits] { Choose(name, quits); });
   }
   action->setData(QString::fromStdString(item.Name));
   action->setVisible(item.Visible);

@@ -14,6 +14,7 @@
 #include "ContentView.h"
 #include "EventGate.h"
 #include "MenuBarBuilder.h"
+#include "Shell.h"
 #include "Window.h"
 #include "X11.h"
 
@@ -184,10 +185,13 @@ void NativeWindow::moveEvent(QMoveEvent* event) {
 void NativeWindow::closeEvent(QCloseEvent* event) {
   // The framework decides what closing means (the picker window quits).
   event->ignore();
-  WhenIdle([](fw::Window& w) { w.DispatchCloseRequest(); });
+  RequestClose();
 }
 
-void NativeWindow::NativeWindowDestroyed() {
+void NativeWindow::NativeWindowDestroyed() { RequestClose(); }
+
+void NativeWindow::RequestClose() {
+  fw::Shell::EndRunning();
   WhenIdle([](fw::Window& w) { w.DispatchCloseRequest(); });
 }
 

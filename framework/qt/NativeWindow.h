@@ -61,6 +61,9 @@ class NativeWindow : public QMainWindow {
   // Runs f on the framework window from the event loop, once no command is
   // running; nothing when the window has gone by then.
   void WhenIdle(std::function<void(fw::Window&)> f);
+  // A close asked for from outside: the user who closes a window waits for
+  // no command still running.
+  void RequestClose();
 
   fw::Window* window_;
   ContentView* content_;

@@ -1,5 +1,8 @@
 #include "QtBackend.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -23,8 +26,10 @@
 #include "FolderItem.h"
 #include "NativeWindow.h"
 #include "ProgramName.h"
+#include "QtMessages.h"
 #include "Runtime.h"
 #include "SessionEnd.h"
+#include "Shell.h"
 #include "Timer.h"
 #include "WakeSet.h"
 #include "Window.h"
@@ -33,9 +38,20 @@
 namespace fw::qt {
 namespace {
 
+// Whether the user has a session bus: one named by its address, or the
+// one a user session keeps in the runtime folder, as libdbus looks for it.
+bool HasSessionBus() {
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  return runtime && *runtime && ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+         st.st_uid == ::getuid();
+}
+
 class QtBackend final : public fw::Backend {
  public:
   QtBackend(int& argc, char** argv) : destroyWatch_([this](WId id) { NativeWindowGone(id); }) {
+    RouteQtMessages();
     if (!QApplication::instance()) {
       const QtArguments given = ReadQtArguments(argc, argv);
       // A display named on the command line is the program's, and so the
@@ -55,12 +71,18 @@ class QtBackend final : public fw::Backend {
           throw std::runtime_error(problem);
         }
       }
+      // Without a session bus Qt would start one of its own (dbus-launch and
+      // a dbus-daemon) that outlives the program; accessibility and the like
+      // use a bus the user has, and none other. An address no bus has keeps
+      // Qt from starting one, for Qt only.
+      if (!HasSessionBus()) fw::Shell::SetForProgramOnly("DBUS_SESSION_BUS_ADDRESS", "disabled:");
       // Qt would make its runtime folder under $TMPDIR, or at /, and leave it.
       fw::SpecialFolder::ProvideRuntimeFolder();
       ownedApp_ = std::make_unique<QApplication>(argc, argv);
       QCoreApplication::setApplicationName(QString::fromStdString(fw::ProgramName()));
       if (chosen) unsetenv("QT_QPA_PLATFORM");
     }
+    QtStarted();
     // Closing a window is the framework's business, never Qt's.
     QApplication::setQuitOnLastWindowClosed(false);
     QuitOnSessionSignals();
@@ -263,7 +285,10 @@ class QtBackend final : public fw::Backend {
   bool OpenURL(const std::string& url) override {
     // A web address without its scheme ("www.example.com") opens too.
     const QUrl target = QUrl::fromUserInput(QString::fromStdString(url));
-    return target.isValid() && QDesktopServices::openUrl(target);
+    bool opened = false;
+    // xdg-open and the browser are the user's, as the commands are.
+    fw::Shell::WithStartingEnvironment([&] { opened = target.isValid() && QDesktopServices::openUrl(target); });
+    return opened;
   }
 
  private:

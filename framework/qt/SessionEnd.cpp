@@ -5,16 +5,15 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <cerrno>
 #include <QSocketNotifier>
 #include <cstdio>
-#include <cstring>
 
 #include "Backend.h"
 #include "Diagnostics.h"
 #include "EventGate.h"
 #include "FolderItem.h"
+#include "QtMessages.h"
 #include "Shell.h"
 #include "System.h"
 #include "X11.h"
@@ -35,40 +34,13 @@ void QuitLikeTheQuitCommand() {
   if (HasBackend()) fw::Quit(0);
 }
 
-QtMessageHandler previousHandler = nullptr;
-QLoggingCategory::CategoryFilter previousFilter = nullptr;
-// Whether the user's logging rules let Qt's own warnings through.
-bool userShowsWarnings = true;
-
-bool IsDefaultCategory(const char* name) { return name && std::strcmp(name, "default") == 0; }
-
-// Qt's warnings are what wakes the program when the display is lost (Qt
-// warns, then ends the process): they must reach the handler even where the
-// user's rules turn them off, and are shown only where the rules say.
-void KeepWarnings(QLoggingCategory* category) {
-  if (previousFilter) previousFilter(category);
-  if (!IsDefaultCategory(category->categoryName())) return;
-  userShowsWarnings = category->isWarningEnabled();
-  category->setEnabled(QtWarningMsg, true);
-}
-
-void WatchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  const bool silenced = type == QtWarningMsg && !userShowsWarnings && IsDefaultCategory(context.category);
-  if (!silenced && previousHandler)
-    previousHandler(type, context, message);
-  else if (!silenced)
-    Diagnose(qFormatLogMessage(type, context, message).toStdString());
-  // The connection, not the message's text, tells that the display is gone.
+// The connection, not the message's text, tells that the display is gone.
+void EndIfDisplayLost() {
   static bool ending = false;
-  if (type == QtDebugMsg || type == QtInfoMsg || ending || !DisplayConnectionBroken()) return;
+  if (ending || !DisplayConnectionBroken()) return;
   ending = true;
   QuitLikeTheQuitCommand();
-  // _exit skips the program's own end: what it would stop and remove goes
-  // now (a command may still be running, the quit came during its wait).
-  Shell::StopAll();
-  SpecialFolder::RemoveOwnFolders();
-  std::fflush(nullptr);
-  _exit(1);
+  EndAtOnce(1);
 }
 
 }  // namespace
@@ -93,16 +65,21 @@ void QuitOnSessionSignals() {
     char bytes[16];
     while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
+    // The quit waits for no command: speech that hangs would hold it up.
+    Shell::EndRunning();
     EventGate::RunWhenIdle(QuitLikeTheQuitCommand);
   });
 }
 
-void QuitWhenDisplayLost() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  previousHandler = qInstallMessageHandler(WatchMessages);
-  previousFilter = QLoggingCategory::installFilter(KeepWarnings);
+void QuitWhenDisplayLost() { WatchQtWarnings(EndIfDisplayLost); }
+
+void EndAtOnce(int status) {
+  // _exit skips the program's own end: what it would stop and remove goes
+  // now (a command may still be running).
+  Shell::StopAll();
+  SpecialFolder::RemoveOwnFolders();
+  std::fflush(nullptr);
+  _exit(status);
 }
 
 }  // namespace fw::qt

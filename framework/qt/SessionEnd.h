@@ -5,9 +5,9 @@
 namespace fw::qt {
 
 // SIGTERM (logout), SIGHUP (the terminal or session going away) and SIGINT
-// (Ctrl+C) quit the way the Quit command does, once no command is running.
-// A signal that was ignored when the program started (nohup, background
-// jobs) stays ignored. Call once the QApplication exists.
+// (Ctrl+C) quit the way the Quit command does, ending a running command
+// first. A signal that was ignored when the program started (nohup,
+// background jobs) stays ignored. Call once the QApplication exists.
 void QuitOnSessionSignals();
 
 // When the X server goes away, Qt reports it and ends the process with
@@ -15,5 +15,9 @@ void QuitOnSessionSignals();
 // the program's feet. The program quits first, while it still can, and ends
 // at once with status 1.
 void QuitWhenDisplayLost();
+
+// Ends the process now with status: the running commands are stopped and
+// the program's own folders removed first.
+[[noreturn]] void EndAtOnce(int status);
 
 }  // namespace fw::qt

@@ -40,10 +40,13 @@ QtArguments ReadQtArguments(int argc, char** argv) {
 std::string DisplayProblem() {
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) return "no X display: DISPLAY is not set";
-  xcb_connection_t* c = xcb_connect(name, nullptr);
-  const bool broken = xcb_connection_has_error(c) != 0;
+  // Asked for the screen, xcb also checks that the display has it.
+  int screen = 0;
+  xcb_connection_t* c = xcb_connect(name, &screen);
+  const int error = xcb_connection_has_error(c);
   xcb_disconnect(c);
-  return broken ? "cannot open the X display \"" + std::string(name) + "\"" : "";
+  if (error == XCB_CONN_CLOSED_INVALID_SCREEN) return "the X display \"" + std::string(name) + "\" has no such screen";
+  return error ? "cannot open the X display \"" + std::string(name) + "\"" : "";
 }
 
 bool DisplayConnectionBroken() {

@@ -394,6 +394,20 @@ XvfbServer::Origin XvfbServer::ClientOrigin(unsigned long window) const {
   return origin;
 }
 
+void XvfbServer::SendDeleteWindow(unsigned long window) const {
+  Display* dpy = XOpenDisplay(display_.c_str());
+  if (!dpy) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy, window, False, NoEventMask, &event);
+  XCloseDisplay(dpy);
+}
+
 bool XvfbServer::MenuShown() const {
   Display* dpy = XOpenDisplay(display_.c_str());
   if (!dpy) return false;

@@ -139,6 +139,8 @@ class XvfbServer {
     }
   };
   Origin ClientOrigin(unsigned long window) const;
+  // Sends what a window manager sends when the user closes the window.
+  void SendDeleteWindow(unsigned long window) const;
   // Whether a pop-up menu shows on the screen and takes keys: a window that
   // the window manager leaves alone (Qt does not always give its menus a
   // menu type), with the keyboard grabbed.

@@ -1,8 +1,8 @@
 // The built program on a desktop as users have it, under openbox: the window
 // comes back where it was left, minimising and restoring leave it usable,
-// the About window opens with its frame centred and an empty title, input
-// given while a command runs is kept, every way a session ends keeps the
-// settings, and what the program starts gets the user's environment.
+// the About window opens with its frame centred and an empty title, every
+// way a session ends keeps the settings, and what the program starts gets
+// the user's environment.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "Program.h"
 #include "Xvfb.h"
@@ -165,22 +166,6 @@ TEST_F(DesktopE2E, TheAboutWindowOpensCentredWithAnEmptyTitleAtEveryStart) {
   }
 }
 
-TEST_F(DesktopE2E, CtrlQWhileANameIsSpokenQuitsWhenSpeechEnds) {
-  const std::string tools = program_.CopyBinFolder();
-  const std::string say = tools + "/say", started = program_.Dir() / "say.started",
-                    ended = program_.Dir() / "say.ended";
-  fs::remove(say);
-  std::ofstream(say) << "#!/bin/sh\ntouch '" << started << "'\nsleep 2\ntouch '" << ended << "'\n";
-  chmod(say.c_str(), 0755);
-  program_.WritePrefs(Prefs(100, 100, true));
-  ASSERT_TRUE(StartAndShow()) << program_.Log();
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(started); })) << program_.Log();
-  program_.Keys("ctrl+q");
-  // A lost Ctrl+Q leaves the program running for good.
-  EXPECT_EQ(program_.Proc().Wait(30000), 0) << program_.Log();
-  EXPECT_TRUE(fs::exists(ended)) << "quit before speech ended";
-}
-
 TEST_F(DesktopE2E, OnlyTabIsTab) {
   program_.WritePrefs(Prefs(100, 100));
   ASSERT_TRUE(StartAndShow()) << program_.Log();
@@ -252,6 +237,9 @@ TEST_P(DisplayLoss, EndsWithoutACrashAndKeepsTheSettings) {
   EXPECT_GE(status, 0) << "still running";
   EXPECT_LT(status, 128) << program_.Log();
   EXPECT_EQ(program_.PrefLines().at(0), "ja") << program_.Log();
+  // Qt's word of the broken connection too carries the program's name.
+  std::istringstream log(program_.Log());
+  for (std::string line; std::getline(log, line);) EXPECT_EQ(line.rfind("tintbeacon: ", 0), 0u) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(LoggingRules, DisplayLoss,
@@ -261,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(LoggingRules, DisplayLoss,
 
 struct ChildEnvironment {
   const char* name;
-  const char* env;       // QT_QPA_PLATFORM as the user set it, or unset
+  const char* env;       // the variable as the user set it, or unset
+  const char* variable;
   const char* expected;  // its line in a child's environment; "" for none
 };
 
@@ -269,8 +258,9 @@ void PrintTo(const ChildEnvironment& c, std::ostream* out) { *out << c.name; }
 
 class ChildrenEnvironment : public DesktopE2E, public ::testing::WithParamInterface<ChildEnvironment> {};
 
-// The platform the program picks for Qt is its own business: what it starts
-// (say, the browser) gets the environment the user gave.
+// The platform and the session bus the program picks for Qt are its own
+// business: what it starts (say, the browser) gets the environment the
+// user gave.
 TEST_P(ChildrenEnvironment, AreThoseTheUserGave) {
   const std::string say = program_.CopyBinFolder() + "/say", seen = program_.Dir() / "say.env";
   fs::remove(say);
@@ -280,18 +270,21 @@ TEST_P(ChildrenEnvironment, AreThoseTheUserGave) {
   ASSERT_TRUE(StartAndShow({GetParam().env})) << program_.Log();
   ASSERT_TRUE(WaitFor([&] { return fs::exists(seen); })) << program_.Log();
   std::ifstream in(seen);
-  std::vector<std::string> platform;
+  std::vector<std::string> given;
   for (std::string line; std::getline(in, line);)
-    if (line.rfind("QT_QPA_PLATFORM=", 0) == 0) platform.push_back(line);
-  EXPECT_EQ(platform, *GetParam().expected ? std::vector<std::string>{GetParam().expected}
-                                           : std::vector<std::string>{});
+    if (line.rfind(std::string(GetParam().variable) + "=", 0) == 0) given.push_back(line);
+  EXPECT_EQ(given, *GetParam().expected ? std::vector<std::string>{GetParam().expected} : std::vector<std::string>{});
   EXPECT_EQ(program_.Quit(), 0) << program_.Log();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Platform, ChildrenEnvironment,
-    ::testing::Values(ChildEnvironment{"Unset", "QT_QPA_PLATFORM", ""},
-                      ChildEnvironment{"SetByTheUser", "QT_QPA_PLATFORM=xcb", "QT_QPA_PLATFORM=xcb"}),
+    Variables, ChildrenEnvironment,
+    ::testing::Values(
+        ChildEnvironment{"PlatformUnset", "QT_QPA_PLATFORM", "QT_QPA_PLATFORM", ""},
+        ChildEnvironment{"PlatformSetByTheUser", "QT_QPA_PLATFORM=xcb", "QT_QPA_PLATFORM", "QT_QPA_PLATFORM=xcb"},
+        ChildEnvironment{"NoSessionBus", "DBUS_SESSION_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS", ""},
+        ChildEnvironment{"SessionBusGiven", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus",
+                         "DBUS_SESSION_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopE2E, TheDisplayArgumentIsTheDisplayWithoutDISPLAY) {
@@ -313,35 +306,49 @@ TEST(NoWindowManager, AltTabSwitchesTheNotation) {
   EXPECT_EQ(program.PrefLines().at(7), "CMYK");
 }
 
-TEST(NoDisplay, OneLineNamesTheDisplayAndTheStatusIsOne) {
+// A display or platform the program cannot use ends it at once with one
+// line that says why, before a private folder is made or with it removed.
+TEST(UnusableDisplay, OneLineSaysWhyTheStatusIsOneAndNoFolderStays) {
+  // A live server, so that only its screen number or the platform is wrong.
+  e2e::XvfbServer x(kScreenW, kScreenH, {}, e2e::WindowManager::Absent);
+  const std::string live = x.display();
   struct Case {
-    const char* display;  // DISPLAY, or unset
+    std::string display;  // DISPLAY, or unset
     std::vector<std::string> args;
-    const char* named;    // what the line says
+    std::string platform;  // QT_QPA_PLATFORM, or unset
+    std::string named;     // what the line says
   };
   const Case cases[] = {
-      {"DISPLAY", {}, "DISPLAY is not set"},
-      {"DISPLAY=:987", {}, "\":987\""},
+      {"DISPLAY", {}, "QT_QPA_PLATFORM", "DISPLAY is not set"},
+      {"DISPLAY=:987", {}, "QT_QPA_PLATFORM", "\":987\""},
       // The display an argument names is the one that counts.
-      {"DISPLAY", {"-display", ":987"}, "\":987\""},
-      {"DISPLAY=:986", {"-display", ":987"}, "\":987\""},
+      {"DISPLAY", {"-display", ":987"}, "QT_QPA_PLATFORM", "\":987\""},
+      {"DISPLAY=:986", {"-display", ":987"}, "QT_QPA_PLATFORM", "\":987\""},
+      {"DISPLAY=" + live + ".5", {}, "QT_QPA_PLATFORM", "\"" + live + ".5\" has no such screen"},
+      {"DISPLAY=" + live, {"-display", live + ".7"}, "QT_QPA_PLATFORM", "\"" + live + ".7\" has no such screen"},
+      {"DISPLAY=" + live, {}, "QT_QPA_PLATFORM=bogus", "\"bogus\""},
+      {"DISPLAY=" + live, {"-platform", "bogus"}, "QT_QPA_PLATFORM", "\"bogus\""},
   };
   e2e::TempDir home;
   // The line begins with the program's name, whatever its file is called.
-  const std::string renamed = home / "renamed";
+  const std::string renamed = home / "renamed", tmp = home / "tmp";
   std::filesystem::copy_file(e2e::BinDir() + "/tintbeacon", renamed);
+  std::filesystem::create_directory(tmp);
   for (const Case& c : cases) {
     std::vector<std::string> argv = {renamed};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    SCOPED_TRACE(std::string(c.display) + (c.args.empty() ? "" : " " + c.args[0] + " " + c.args[1]));
+    SCOPED_TRACE(c.display + " " + c.platform + (c.args.empty() ? "" : " " + c.args[0] + " " + c.args[1]));
+    // Without a runtime folder the program makes one of its own in TMPDIR.
     e2e::RunResult r = e2e::RunCommand(argv,
-                                       {c.display, "HOME=" + home.Path(), "XDG_CONFIG_HOME=" + home / "config",
-                                        "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"},
+                                       {c.display, c.platform, "HOME=" + home.Path(),
+                                        "XDG_CONFIG_HOME=" + home / "config", "XDG_RUNTIME_DIR", "TMPDIR=" + tmp,
+                                        "WAYLAND_DISPLAY"},
                                        "", 30000);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(r.err.rfind("tintbeacon: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
   }
 }
 

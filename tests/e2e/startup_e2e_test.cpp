@@ -10,8 +10,6 @@
 #include <thread>
 
 #include "Xvfb.h"
-// Last: Xlib's macros (None, Bool, ...) clash with the headers above.
-#include <X11/Xlib.h>
 
 namespace {
 
@@ -65,22 +63,6 @@ class StartupE2E : public ::testing::Test {
     return e2e::WaitFor([&] { return x.ClientOrigin(std::stoul(id)) == XvfbServer::Origin{left, top}; });
   }
 
-  // What a window manager sends when the user closes the window.
-  static void SendDeleteWindow(const XvfbServer& x, const std::string& id) {
-    Display* dpy = XOpenDisplay(x.display().c_str());
-    ASSERT_NE(dpy, nullptr);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = std::stoul(id);
-    event.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy, event.xclient.window, False, NoEventMask, &event);
-    XFlush(dpy);
-    XCloseDisplay(dpy);
-  }
-
   void QuitWithCtrlQ(const XvfbServer& x, e2e::Process& program) {
     // Released by hand: xdotool dies on the window that goes before it
     // releases them, and the next program on this display would quit.
@@ -109,7 +91,7 @@ TEST_F(StartupE2E, ClosingTheWindowQuitsAndWritesNineLines) {
   auto program = Start(x);
   std::string id = WaitForWindow(x);
   ASSERT_NE(id, "") << ReadAll(Output());
-  SendDeleteWindow(x, id);
+  x.SendDeleteWindow(std::stoul(id));
   EXPECT_EQ(program->Wait(10000), 0) << ReadAll(Output());
   std::vector<std::string> lines = FileLines(PrefFile());
   ASSERT_EQ(lines.size(), 9u) << ReadAll(PrefFile());

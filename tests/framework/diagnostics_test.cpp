@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,16 +56,30 @@ TEST_F(DiagnosticLogTest, ManyDistinctReasonsAreCappedAMinute) {
   EXPECT_EQ(lines.back(), "a new reason");
 }
 
-// The name is the one the program hands over, not its executable's.
-TEST(Diagnose, WritesOneLineWithTheProgramsNameAndTheSystemsWords) {
+// What say writes on stderr, under the program name "probe".
+std::string SaidAsProbe(const std::function<void()>& say) {
   const std::string executable = fw::ProgramName();
   fw::SetProgramName("probe");
   fw::ResetDiagnostics();
   testing::internal::CaptureStderr();
-  for (int i = 0; i < 10; ++i) fw::Diagnose("cannot open /x: " + fw::ErrorText(ENOENT));
+  say();
   const std::string said = testing::internal::GetCapturedStderr();
   fw::SetProgramName(executable);
-  EXPECT_EQ(said, "probe: cannot open /x: No such file or directory\n");
+  return said;
+}
+
+// The name is the one the program hands over, not its executable's.
+TEST(Diagnose, WritesOneLineWithTheProgramsNameAndTheSystemsWords) {
+  EXPECT_EQ(SaidAsProbe([] {
+              for (int i = 0; i < 10; ++i) fw::Diagnose("cannot open /x: " + fw::ErrorText(ENOENT));
+            }),
+            "probe: cannot open /x: No such file or directory\n");
+}
+
+// A library's message may hold several lines: each carries the name.
+TEST(Diagnose, PrefixesEveryLineOfAText) {
+  EXPECT_EQ(SaidAsProbe([] { fw::Diagnose("cannot start\n\nthe platforms are: a, b\n"); }),
+            "probe: cannot start\nprobe: the platforms are: a, b\n");
 }
 
 }  // namespace

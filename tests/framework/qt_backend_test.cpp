@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@
 #include "Backend.h"
 #include "Canvas.h"
 #include "ContentView.h"
+#include "Diagnostics.h"
 #include "EventGate.h"
 #include "Exceptions.h"
 #include "Graphics.h"
@@ -27,6 +29,7 @@
 #include "MenuItem.h"
 #include "NativeWindow.h"
 #include "Picture.h"
+#include "ProgramName.h"
 #include "QtBackend.h"
 #include "Rectangle.h"
 #include "Runtime.h"
@@ -307,6 +310,19 @@ TEST_F(QtBackendTest, CloseRequestDuringAWaitRunsAfterTheWait) {
   }
   QApplication::processEvents();
   EXPECT_EQ(w.closes, 1);
+}
+
+// Qt's messages, of a category or not and of several lines, reach stderr
+// with the program's name on every line.
+TEST_F(QtBackendTest, QtsMessagesCarryTheProgramsNameOnEveryLine) {
+  fw::ResetDiagnostics();
+  const std::string name = fw::ProgramName();
+  const QLoggingCategory probe("qt.probe");
+  testing::internal::CaptureStderr();
+  qWarning("the connection broke\nfor good");
+  qCCritical(probe, "no probe");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            name + ": the connection broke\n" + name + ": for good\n" + name + ": qt.probe: no probe\n");
 }
 
 TEST_F(QtBackendTest, QuitBeforeTheLoopStartsEndsTheLoopAtOnce) {

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -163,6 +164,35 @@ TEST(Shell, SetsTheCommandsEnvironmentInPlaceOfInheritedValues) {
   EXPECT_EQ(RunCommand("printf %s \"$TB_SHELL_TEST\""), "inherited");
 }
 
+// A value the program sets for its libraries alone (Qt's session bus) never
+// reaches the commands, nor what a library starts in the starting
+// environment: they get what the program was started with, or nothing.
+TEST(Shell, AValueForTheProgramOnlyStaysFromTheCommands) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> given;
+  };
+  for (const Case& c : {Case{"TB_SHELL_OWN_GIVEN", "given"}, Case{"TB_SHELL_OWN_UNSET", std::nullopt}}) {
+    SCOPED_TRACE(c.name);
+    fwtest::EnvOverride started(c.name, c.given);
+    fw::Shell::SetForProgramOnly(c.name, "own");
+    EXPECT_STREQ(std::getenv(c.name), "own");
+    const std::string expected = c.given ? std::string(c.name) + "=" + *c.given + "\n" : "";
+    EXPECT_EQ(RunCommand("env | grep '^" + std::string(c.name) + "='"), expected);
+    // A shell's own setting still wins.
+    fw::Shell shell;
+    shell.SetEnvironment(c.name, "set");
+    shell.Execute("env | grep '^" + std::string(c.name) + "='");
+    EXPECT_EQ(shell.ReadAll(), std::string(c.name) + "=set\n");
+    std::optional<std::string> inside;
+    fw::Shell::WithStartingEnvironment([&] {
+      if (const char* v = std::getenv(c.name)) inside = v;
+    });
+    EXPECT_EQ(inside, c.given);
+    EXPECT_STREQ(std::getenv(c.name), "own");
+  }
+}
+
 // bin/NAME finds its tools in libexec/NAME, in the build tree as installed.
 TEST(Shell, TheDefaultToolsFolderIsLibexecNameBesideBin) {
   EXPECT_EQ(fw::Shell::ToolsFolder(),
@@ -303,26 +333,29 @@ TEST(Shell, LeavesNothingRunningOfTheCommand) {
 }
 
 // An end that cannot wait (the display is gone) stops the command it
-// interrupts, with all it started, from inside the command's wait.
-TEST(Shell, StopAllEndsARunningCommandFromInsideItsWait) {
-  ScratchFolder s;
-  const std::string pids = s / "pids";
-  fwtest::WriteFile(pids, "");
-  int served = 0;
-  CountingBackend backend(&served, [&] {
-    if (Pids(pids).size() >= 2) fw::Shell::StopAll();
-  });
-  fw::SetBackend(&backend);
-  fw::Shell shell;
-  shell.TimeOut = 0;
-  const auto start = std::chrono::steady_clock::now();
-  shell.Execute("echo $$ >> " + pids + "; setsid sleep 30 & echo $! >> " + pids + "; sleep 30");
-  const auto took = std::chrono::steady_clock::now() - start;
-  fw::SetBackend(nullptr);
-  EXPECT_LT(took, std::chrono::seconds(10));
-  const std::vector<std::string> listed = Pids(pids);
-  ASSERT_EQ(listed.size(), 2u);
-  for (const std::string& pid : listed) EXPECT_FALSE(fs::exists("/proc/" + pid)) << pid;
+// interrupts, with all it started, from inside the command's wait; so does
+// a quit, which then goes on once the command's wait has returned.
+TEST(Shell, StopAllAndEndRunningEndARunningCommandFromInsideItsWait) {
+  for (void (*end)() : {fw::Shell::StopAll, fw::Shell::EndRunning}) {
+    ScratchFolder s;
+    const std::string pids = s / "pids";
+    fwtest::WriteFile(pids, "");
+    int served = 0;
+    CountingBackend backend(&served, [&] {
+      if (Pids(pids).size() >= 2) end();
+    });
+    fw::SetBackend(&backend);
+    fw::Shell shell;
+    shell.TimeOut = 0;
+    const auto start = std::chrono::steady_clock::now();
+    shell.Execute("echo $$ >> " + pids + "; setsid sleep 30 & echo $! >> " + pids + "; sleep 30");
+    const auto took = std::chrono::steady_clock::now() - start;
+    fw::SetBackend(nullptr);
+    EXPECT_LT(took, std::chrono::seconds(10));
+    const std::vector<std::string> listed = Pids(pids);
+    ASSERT_EQ(listed.size(), 2u);
+    for (const std::string& pid : listed) EXPECT_FALSE(fs::exists("/proc/" + pid)) << pid;
+  }
 }
 
 // What the program started outside any command (a browser the desktop
