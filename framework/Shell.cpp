@@ -252,9 +252,11 @@ std::vector<std::string> CommandEnvironment(const std::vector<std::pair<std::str
   };
   for (char** e = environ; e && *e; ++e)
     if (!isSet(*e)) env.emplace_back(*e);
-  for (const auto& [name, value] : StartingValues())
-    if (value && std::none_of(settings.begin(), settings.end(), [&](const auto& s) { return s.first == name; }))
-      env.push_back(name + "=" + *value);
+  for (const auto& starting : StartingValues()) {
+    const std::string& name = starting.first;
+    if (starting.second && std::none_of(settings.begin(), settings.end(), [&](const auto& s) { return s.first == name; }))
+      env.push_back(name + "=" + *starting.second);
+  }
   env.push_back("PATH=" + CommandPath());
   for (const auto& [name, value] : settings) env.push_back(name + "=" + value);
   return env;

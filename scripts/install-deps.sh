@@ -3,7 +3,7 @@
 # only those that are missing, so a second run does nothing.
 set -euo pipefail
 packages=(
-  cmake g++ make pkg-config qt6-base-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev libxcb1-dev
+  cmake g++ clang libclang-rt-14-dev make pkg-config qt6-base-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev libxcb1-dev
   libxau-dev libxdmcp-dev zlib1g-dev
   xvfb xauth xdotool x11-xserver-utils x11-utils openbox dbus-x11
   fonts-liberation2 fonts-morisawa-bizud-gothic fonts-roboto-slab espeak-ng kakasi xdg-utils

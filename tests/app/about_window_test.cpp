@@ -11,7 +11,11 @@
 
 namespace {
 
-using namespace AboutWindow;
+// Names one at a time: a using-directive would make AboutWindow name both the
+// namespace and its class here.
+namespace Streams = AboutWindow::Streams;
+using AboutWindow::kCopyrightLine;
+using AboutWindow::kWebAddress;
 
 std::vector<std::string> RecordNames(const std::string& stream, const fw::Object& object) {
   std::vector<std::string> names;

@@ -49,6 +49,8 @@ const OpenCase kOpenCases[] = {
      std::nullopt},
     {"line 3 yes changes nothing", "en\nWhite\nyes\n\n\n\n\nHLS\n\n", 1440, 900, true,
      {"en", "White", true, "HLS", false}, std::nullopt},
+    {"line 3 2 leaves the caption off", "en\nWhite\n2\n\n\n\n\nHLS\n\n", 1440, 900, false,
+     {"en", "White", false, "HLS", false}, std::nullopt},
     {"line 9 true is not speech", "en\nBlack\n1\n\n\n\n\nRGB\ntrue\n", 1440, 900, false,
      {"en", "Black", true, "RGB", false}, std::nullopt},
     {"line 9 blank then 1 is not speech", "en\nBlack\n1\n\n\n\n\nRGB\n 1\n", 1440, 900, false,

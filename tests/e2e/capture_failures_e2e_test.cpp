@@ -10,12 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include "Graphics.h"
 #include "Program.h"
@@ -52,6 +50,15 @@ double CpuSeconds(pid_t pid) {
   for (int i = 3; i <= 17 && fields >> field; ++i)
     if (i >= 14) ticks += std::stod(field);
   return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+// How often the process's main thread has gone to sleep: it wakes at least
+// once for every tick of its timer.
+long Wakes(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(line.find(':') + 1));
+  return -1;
 }
 
 size_t LineCount(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
@@ -111,9 +118,11 @@ TEST_P(CaptureFailuresE2E, StaysIdleWithAStillPointerSaysLittleAndQuitsAtOnce) {
   ASSERT_TRUE(e2e::WaitFor([&] { return ::kill(runs.back(), 0) != 0; }, 30000)) << "the last run never ended";
   const pid_t pid = program_.Proc().Pid();
   const double cpuBefore = CpuSeconds(pid);
-  // A program that tries again tries at its next tick, 128 ms on: two
-  // seconds leave room for many ticks even on a busy machine.
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const long wakesBefore = Wakes(pid);
+  // A program that tries again tries at its next tick, 128 ms on; a tick
+  // wakes the program about twice, so thirty wakes are many ticks, however
+  // busy the machine.
+  ASSERT_TRUE(e2e::WaitFor([&] { return Wakes(pid) - wakesBefore >= 30; }, 30000)) << "the program stopped ticking";
   EXPECT_EQ(Runs(), runs) << "a still pointer is not captured again";
   // A loose bound, only to catch a program that spins.
   EXPECT_LT(CpuSeconds(pid) - cpuBefore, 0.3);

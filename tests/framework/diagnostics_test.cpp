@@ -31,6 +31,28 @@ TEST_F(DiagnosticLogTest, AReasonIsSaidOnceThenOnceAMinuteWithTheCountHeldBack) 
                    }));
 }
 
+// The line after a minute counts exactly what was held back, a single
+// repeat included, and counts nothing when nothing was.
+TEST_F(DiagnosticLogTest, TheLineAfterAMinuteCountsEveryRepeatHeldBack) {
+  const struct {
+    int repeats;
+    const char* after;
+  } cases[] = {
+      {0, "disk full"},
+      {1, "disk full (1 more times in the last minute)"},
+      {2, "disk full (2 more times in the last minute)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.repeats);
+    lines.clear();
+    log = fw::DiagnosticLog([this](const std::string& line) { lines.push_back(line); });
+    Say("disk full", 0);
+    for (int i = 1; i <= c.repeats; ++i) Say("disk full", i);
+    Say("disk full", 61);
+    EXPECT_EQ(lines, (std::vector<std::string>{"disk full", c.after}));
+  }
+}
+
 TEST_F(DiagnosticLogTest, NumbersDoNotMakeAReasonDistinctWordsDo) {
   Say("capture 350,200,101,101 refused: not a PNG file", 0);
   Say("capture 360,210,101,101 refused: not a PNG file", 1);

@@ -11,8 +11,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -297,6 +299,34 @@ TEST_F(QtBackendTest, TimerFiresAndIsNeverReenteredWhileEventsAreServed) {
   const int stopped = fired;
   ServeFor(50);
   EXPECT_EQ(fired, stopped);
+}
+
+// Qt's default coarse timers may run late by some percent of their period;
+// the capture tick keeps its period.
+TEST_F(QtBackendTest, TimersArePrecise) {
+  // Sees the type of each QTimer as its tick is delivered.
+  struct TypeOfTheTick : QObject {
+    Qt::TimerType last = Qt::VeryCoarseTimer;
+    bool eventFilter(QObject* object, QEvent* event) override {
+      if (auto* timer = qobject_cast<QTimer*>(object); timer && event->type() == QEvent::Timer) last = timer->timerType();
+      return false;
+    }
+  } seen;
+  std::optional<Qt::TimerType> fired;
+  Make(nullptr, [&](TestWindow& win) {
+    auto* timer = win.New<fw::Timer>();
+    win.AddControl("Tick", timer);
+    timer->Action = [&](fw::Timer&) { fired = seen.last; };
+    timer->SetPeriod(10);
+    timer->SetMode(fw::Timer::ModeMultiple);
+  });
+  qApp->installEventFilter(&seen);
+  QElapsedTimer clock;
+  clock.start();
+  while (!fired && clock.elapsed() < 10000) fw::CurrentBackend().ServeEvents(5, {});
+  qApp->removeEventFilter(&seen);
+  ASSERT_TRUE(fired) << "the timer never fired";
+  EXPECT_EQ(*fired, Qt::PreciseTimer);
 }
 
 TEST_F(QtBackendTest, CloseRequestDuringAWaitRunsAfterTheWait) {

@@ -14,6 +14,7 @@
 #include "ErrnoOf.h"
 #include "Exceptions.h"
 #include "ScratchFolder.h"
+#include "SyncLog.h"
 #include "support/OrdinaryUser.h"
 
 namespace fs = std::filesystem;
@@ -422,6 +423,38 @@ TEST(TextOutputStream, AHardLinkedFileIsOverwrittenInPlace) {
   EXPECT_EQ(fwtest::ReadFile(s / "pref"), "new\n");
   EXPECT_EQ(fwtest::ReadFile(s / "elsewhere/pref"), "new\n");
   EXPECT_EQ(Entries(s.Path()), (Lines{"elsewhere", "pref"}));
+}
+
+// Close returns once the new text and its name are on disk: the text synced
+// before it takes the target's name (or, written in place, as the target),
+// then the folder that holds the name.
+TEST(TextOutputStream, CloseLeavesTheTextAndItsNameOnDisk) {
+  for (bool hardLinked : {false, true}) {
+    SCOPED_TRACE(hardLinked ? "written in place" : "replaced");
+    ScratchFolder s;
+    fwtest::WriteFile(s / "pref", "old\n");
+    if (hardLinked) fs::create_hard_link(s / "pref", s / "other");
+    std::vector<fwtest::SyncLog::Sync> syncs;
+    {
+      fwtest::SyncLog log(s / "pref");
+      auto out = TextOutputStream::Create(FolderItem(s / "pref"));
+      out->WriteLine("new");
+      out->Close();
+      syncs = log.Syncs();
+    }
+    struct stat file {}, folder {};
+    ASSERT_EQ(::stat((s / "pref").c_str(), &file), 0);
+    ASSERT_EQ(::stat(s.Path().c_str(), &folder), 0);
+    auto is = [](const struct stat& st) {
+      return [&st](const fwtest::SyncLog::Sync& x) { return x.dev == st.st_dev && x.ino == st.st_ino; };
+    };
+    auto text = std::find_if(syncs.begin(), syncs.end(), is(file));
+    ASSERT_NE(text, syncs.end()) << "the new text was never synced";
+    if (!hardLinked) {
+      EXPECT_FALSE(text->watchedWasIt) << "synced only after it took the target's name";
+    }
+    EXPECT_NE(std::find_if(text, syncs.end(), is(folder)), syncs.end()) << "the folder was not synced after the text";
+  }
 }
 
 // A file the process may not write in place is not replaced either: a

@@ -61,11 +61,14 @@ TEST_F(CaptureFailure, KeepsTheLastGoodCaptureSaysSoOnceAndWaitsForThePointer) {
     else
       RemoveTool();
     testing::internal::CaptureStderr();
+    const size_t runsBefore = Runs().size(), triedEachMove = c.tool ? 1 : 0;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_NO_THROW(TickAt(400, 250));
+    TickAt(400, 250);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "a hung tool is stopped";
-    EXPECT_NO_THROW(TickAt(410, 250));
+    EXPECT_EQ(Runs().size(), runsBefore + triedEachMove) << "the moved pointer is captured";
+    TickAt(410, 250);
     const size_t runs = Runs().size();
+    EXPECT_EQ(runs, runsBefore + 2 * triedEachMove) << "a failure is tried again once the pointer moves";
     for (int i = 0; i < 20; ++i) Tick();
     const std::string report = testing::internal::GetCapturedStderr();
 
@@ -78,6 +81,7 @@ TEST_F(CaptureFailure, KeepsTheLastGoodCaptureSaysSoOnceAndWaitsForThePointer) {
     EXPECT_EQ(ReadFile(WorkPath() + "/" + CaptureFileName), lastCapture);
     EXPECT_EQ(window_->LocLabel()->Text, "(410, 250)") << "the position was stored before the capture";
     EXPECT_EQ(Count(report, "screen capture failed"), 1u) << report;
+    EXPECT_EQ(Count(report, "unhandled"), 0u) << report;
     EXPECT_LE(Count(report, "\n"), 3u) << report;
     EXPECT_NE(report.find(c.report), std::string::npos) << report;
 
@@ -110,9 +114,11 @@ TEST_F(CaptureFailure, AStatusOtherThanZeroDoesNotSpoilAGoodCapture) {
 TEST_F(CaptureFailure, FirstCaptureThatFailsLeavesTheViewEmpty) {
   WriteTool("exit 1");
   testing::internal::CaptureStderr();
-  EXPECT_NO_THROW(TickAt(300, 200));
-  EXPECT_NO_THROW(Tick());
-  testing::internal::GetCapturedStderr();
+  TickAt(300, 200);
+  Tick();
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Count(report, "screen capture failed"), 1u) << report;
+  EXPECT_EQ(Count(report, "unhandled"), 0u) << report;
   EXPECT_EQ(View(), nullptr);
   EXPECT_EQ(window_->ColorLabel()->Text, "");
   EXPECT_EQ(window_->MouseX, 300);
@@ -209,10 +215,13 @@ TEST_F(CaptureFailure, ATmpdirThatCannotHoldAFolderStillCaptures) {
   unsetenv("XDG_RUNTIME_DIR");
   setenv("TMPDIR", (root_ + "/tools/screencapture").c_str(), 1);  // a file: no folder can be made there
   testing::internal::CaptureStderr();
-  EXPECT_NO_THROW(TickAt(300, 200));
-  testing::internal::GetCapturedStderr();
+  TickAt(300, 200);
+  const std::string report = testing::internal::GetCapturedStderr();
   unsetenv("TMPDIR");
   EXPECT_NE(View(), nullptr);
+  EXPECT_EQ(Count(report, "unhandled"), 0u) << report;
+  ASSERT_EQ(Runs().size(), 1u);
+  EXPECT_EQ(Runs()[0].rfind("/tmp/", 0), 0u) << "the capture runs in a folder under /tmp";
   fw::SpecialFolder::RemoveOwnFolders();
 }
 
