@@ -19,6 +19,7 @@ class TestBackend : public Backend {
     bool exists = false;  // the native window is alive
     bool visible = false;
     bool minimized = false;
+    bool filling = false;  // maximised or fullscreen by the window manager
     int created = 0, destroyed = 0, shown = 0, hidden = 0, minimizedCount = 0, updated = 0;
     Point position;
   };
@@ -53,6 +54,10 @@ class TestBackend : public Backend {
     screen_ = screens.empty() ? ScreenInfo{} : ScreenInfo{screens[0].Width, screens[0].Height};
   }
   void SetScaleFactor(double factor) { scale_ = factor; }
+  // What every window's menu bar and frame reach past its area.
+  void SetWindowFrame(const FrameMargins& frame) { frame_ = frame; }
+  // The window manager maximises w (true) or gives it back its place.
+  void SetFilling(const Window& w, bool filling) { windows_[&w].filling = filling; }
   // While set, the scale query throws ObjCException.
   void SetScaleQueryFails(bool fails) { scaleFails_ = fails; }
   // What OpenURL answers (true: the desktop opened it).
@@ -87,6 +92,8 @@ class TestBackend : public Backend {
   Point WindowPosition(const Window& w) override;
   void MoveWindow(Window& w, int32_t left, int32_t top) override;
   void CentreWindow(Window& w) override;
+  FrameMargins WindowFrame(const Window&) override { return frame_; }
+  bool WindowAtUsersPlace(const Window& w) override;
   void UpdateWindow(Window& w) override;
   void RefreshControl(Window& w, RectControl& c) override;
   double ScaleFactor(const Window& w) override;
@@ -114,6 +121,7 @@ class TestBackend : public Backend {
   ScreenInfo screen_{1440, 900};
   std::vector<ScreenRect> screens_{{0, 0, 1440, 900}};
   double scale_ = 1.0;
+  FrameMargins frame_;
   bool scaleFails_ = false;
   bool openResult_ = true;
   int64_t loopLimit_ = 60000;

@@ -189,6 +189,18 @@ class QtBackend final : public fw::Backend {
     if (NativeWindow* widget = Find(w)) widget->CentreOnScreen();
   }
 
+  fw::FrameMargins WindowFrame(const fw::Window& w) override {
+    NativeWindow* widget = Find(w);
+    if (!widget) return {};
+    const QMargins m = widget->Reach();
+    return {m.left(), m.top(), m.right(), m.bottom()};
+  }
+
+  bool WindowAtUsersPlace(const fw::Window& w) override {
+    NativeWindow* widget = Find(w);
+    return widget && widget->AtUsersPlace();
+  }
+
   void UpdateWindow(fw::Window& w) override {
     if (NativeWindow* widget = Find(w)) widget->Sync();
   }
