@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DisplayScale.h"
 #include "System.h"
 
 namespace fw {
@@ -27,11 +28,13 @@ struct FrameMargins {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// The pointer in points, and the device pixel under its hot spot where the
-// desktop tells it (read in the same query, so both agree).
+// The pointer in points, the device pixel under its hot spot where the
+// desktop tells it, and the monitor it is on (read in the same query, so
+// all agree).
 struct PointerPosition {
   Point points;
   std::optional<DevicePixel> device;
+  std::optional<Monitor> monitor;
 };
 
 // The native side of the framework. Two implementations: the test backend

@@ -40,9 +40,12 @@ class TestBackend : public Backend {
   // ready to read or ms milliseconds have passed (ms < 0: no limit).
   static void WaitReadable(int ms, const std::vector<int>& fds);
 
-  // The pointer in points; device, when given, is what the desktop reports
-  // as the device pixel under it.
-  void SetMouse(int32_t x, int32_t y, std::optional<DevicePixel> device = std::nullopt) { mouse_ = {{x, y}, device}; }
+  // The pointer in points; device and monitor, when given, are what the
+  // desktop reports as the device pixel under it and the monitor it is on.
+  void SetMouse(int32_t x, int32_t y, std::optional<DevicePixel> device = std::nullopt,
+                std::optional<Monitor> monitor = std::nullopt) {
+    mouse_ = {{x, y}, device, monitor};
+  }
   // A main screen at the origin of the desktop and no other screen.
   void SetMainScreen(int32_t width, int32_t height) {
     screen_ = {width, height};

@@ -237,6 +237,15 @@ bool NativeWindow::event(QEvent* event) {
   // Framing a window moves it (its own area, in Qt's eyes) or activates it.
   if (centredAt_ && isVisible() && (type == QEvent::Move || type == QEvent::WindowActivate)) CentreByOwnFrame();
   if (type == QEvent::WindowActivate && window_) WhenIdle([](fw::Window& w) { w.DispatchActivate(); });
+  // Moved to a monitor of another scale, a window of fixed size keeps the
+  // window manager's size limits in the old monitor's device pixels, which
+  // would cut it off or leave part of it unpainted: they are set afresh.
+  if (type == QEvent::ScreenChangeInternal && window_ && !window_->Resizeable) {
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    SyncSize();
+  }
   return handled;
 }
 

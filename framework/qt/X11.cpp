@@ -87,6 +87,14 @@ bool WindowManagerRunning() {
   return seen;
 }
 
+bool RootSize(QSize& size) {
+  xcb_connection_t* c = Connection();
+  if (!c) return false;
+  const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  size = QSize(root->width_in_pixels, root->height_in_pixels);
+  return true;
+}
+
 bool ServerPosition(WId window, QPoint& position) {
   xcb_connection_t* c = Connection();
   if (!c || window == 0) return false;

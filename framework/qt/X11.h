@@ -44,6 +44,10 @@ class PointerQuery {
 // the root). Once one has been seen, it is taken to stay.
 bool WindowManagerRunning();
 
+// The size of the X screen's root window in device pixels; false when not
+// on X11.
+bool RootSize(QSize& size);
+
 // Where the X server has the window's top-left corner on the root, in device
 // pixels; false when it cannot tell (not on X11, no such window).
 bool ServerPosition(WId window, QPoint& position);
