@@ -185,11 +185,15 @@ void Main::GetPicture_Action(fw::Timer& /*timer*/) {
                   fromX, fromY, w, h);
 
   if (!fw::StrEq(app.SelectedColor, "None")) {
-    // One point wide, through point 101, with a gap over points 100 to 102.
-    const int32_t line = at(101), thick = at(102) - at(101), gapEnd = at(103);
-    g.FillRect(line, 0, thick, sample);
+    // One point wide, centred on the sampled pixel's cell (two device
+    // pixels from the sample on) within half a device pixel, with a gap of
+    // its own width on either side: at 100 % column 101 with a gap over 100
+    // to 102.
+    const int32_t thick = at(102) - at(101), line = sample + 1 - thick / 2;
+    const int32_t gapStart = line - thick, gapEnd = line + 2 * thick;
+    g.FillRect(line, 0, thick, gapStart);
     g.FillRect(line, gapEnd, thick, size - gapEnd);
-    g.FillRect(0, line, sample, thick);
+    g.FillRect(0, line, gapStart, thick);
     g.FillRect(gapEnd, line, size - gapEnd, thick);
   }
 

@@ -2,9 +2,11 @@
 // draws, the colour it samples and the texts it shows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "color/ColorExchange.h"
+#include "framework/DisplayScale.h"
 #include "framework/Text.h"
 #include "support/TestFiles.h"
 #include "tests/picker/PickerFixture.h"
@@ -181,6 +183,47 @@ TEST_F(CaptureTick, TheToolIsToldTheDevicePixelsOfThePointersMonitor) {
   TickAt(300, 300);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("screen capture failed"), std::string::npos);
   EXPECT_EQ(View(), nullptr);
+}
+
+// The arms' centre lines run through the middle of the sampled pixel's
+// cell, within half a device pixel, at every scale; at 100 % column and row
+// 101 through the cell at 100 and 101.
+TEST_F(CaptureTick, TheCrosshairIsCentredOnTheSampledPixel) {
+  const fw::Color grey{0x808080}, red{0xFF0000};
+  for (double scale : {1.0, 100.0 / 96, 1.1, 1.25, 1.5, 1.75, 2.0, 2.25, 3.0}) {
+    SCOPED_TRACE(scale);
+    TearDown();
+    SetUp();
+    backend_->SetScaleFactor(scale);
+    app_->SelectedColor = "Blue";
+    const int32_t sample = int32_t(fw::DevicePixelAt(100, scale)), size = int32_t(fw::DevicePixelAt(202, scale));
+    // Grey, but for the pointer's pixel.
+    const int32_t before = (sample + 1) / 2, count = before + (size - sample + 1) / 2;
+    auto capture = Uniform(count, count, grey);
+    capture->SetPixelAt(before, before, red);
+    UseCapture(capture);
+    TickAt(700, 500);
+    const auto view = View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(window_->CurrentColorRect()->FillColor, red);
+    // Device columns (rows) of the red cell along the middle, and of the
+    // vertical (horizontal) arm along the view's first row (column).
+    auto centre = [&](auto colourAt) {
+      int32_t first = -1, last = -1;
+      for (int32_t i = 0; i < size; ++i)
+        if (colourAt(i)) last = i, first = first < 0 ? i : first;
+      return first < 0 ? -1.0 : (first + last + 1) / 2.0;
+    };
+    const double cellX = centre([&](int32_t i) { return view->PixelAt(i, sample) == red; });
+    const double cellY = centre([&](int32_t j) { return view->PixelAt(sample, j) == red; });
+    const double armX = centre([&](int32_t i) { return view->PixelAt(i, 0) == fw::Color(0x0000FF); });
+    const double armY = centre([&](int32_t j) { return view->PixelAt(0, j) == fw::Color(0x0000FF); });
+    EXPECT_EQ(cellX, sample + 1.0);
+    EXPECT_EQ(cellY, sample + 1.0);
+    EXPECT_LE(std::abs(armX - cellX), 0.5);
+    EXPECT_LE(std::abs(armY - cellY), 0.5);
+    if (scale == 1.0) EXPECT_EQ(armX, 101.5);
+  }
 }
 
 TEST_F(CaptureTick, AMoveWithinOnePointCapturesAgain) {
