@@ -281,4 +281,82 @@ INSTANTIATE_TEST_SUITE_P(
                       Display{"WholeScreenQtScreenScaleFactors3", 3, 0, {"QT_SCREEN_SCALE_FACTORS=3"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct CrosshairCase {
+  const char* name;
+  int xftDpi;
+  double scale;
+};
+
+void PrintTo(const CrosshairCase& c, std::ostream* out) { *out << c.name; }
+
+class CrosshairEndToEnd : public ::testing::TestWithParam<CrosshairCase> {};
+
+// On a grey screen with one red pixel under the pointer, the black arms seen
+// on screen run through the middle of the red pixel's cell, within half a
+// device pixel.
+TEST_P(CrosshairEndToEnd, TheArmsAreCentredOnTheSampledPixel) {
+  const CrosshairCase& c = GetParam();
+  constexpr int kW = 1920, kH = 1200, kRedX = 701, kRedY = 903;
+  e2e::XvfbServer x(kW, kH);
+  e2e::Program program(x);
+  const int wide = int(std::lround(kW / c.scale)), high = int(std::lround(kH / c.scale));
+  program.WritePrefs(
+      {"en", "Black", "0", std::to_string(high), std::to_string(wide), "10", std::to_string(wide - 240), "RGB", "0"});
+  x.MergeResources("Xft.dpi: " + std::to_string(c.xftDpi));
+  fw::Picture root(kW, kH);
+  for (int j = 0; j < kH; ++j)
+    for (int i = 0; i < kW; ++i) root.SetPixelAt(i, j, fw::Color(0x808080));
+  root.SetPixelAt(kRedX, kRedY, fw::Color(0xFF0000));
+  x.SetRootPicture(root);
+  program.Start({"QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"});
+  const std::string id = program.WaitForWindow();
+  ASSERT_NE(id, "") << program.Log();
+  ASSERT_EQ(x.Run("xdotool mousemove " + std::to_string(kRedX) + " " + std::to_string(kRedY)).status, 0);
+  // The red cell in the window (away from the real red pixel), and the arm
+  // through it: black in the grey, 20 points above and to the left.
+  struct Seen {
+    int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+    double armX = -1, armY = -1;
+  } seen;
+  const int reach = int(20 * c.scale);
+  auto look = [&] {
+    seen = {};
+    auto shot = x.Screenshot();
+    if (!shot) return false;
+    // In the view's middle, below the menu bar and above the swatch, which
+    // shows red too: the first red pixel, row by row, is the cell's top left.
+    const fw::Color red(0xFF0000);
+    const auto client = x.ClientOrigin(std::stoul(id));
+    const int fromY = client.y + int(60 * c.scale), toY = client.y + int(180 * c.scale);
+    const int fromX = client.x + int(40 * c.scale), toX = client.x + int(160 * c.scale);
+    for (int j = fromY; j < toY && seen.left == INT32_MAX; ++j)
+      for (int i = fromX; i < toX && seen.left == INT32_MAX; ++i)
+        if (shot->PixelAt(i, j) == red) seen.left = i, seen.top = j;
+    if (seen.left == INT32_MAX || seen.top < reach) return false;
+    seen.right = seen.left, seen.bottom = seen.top;
+    while (shot->PixelAt(seen.right + 1, seen.top) == red) ++seen.right;
+    while (shot->PixelAt(seen.left, seen.bottom + 1) == red) ++seen.bottom;
+    auto arm = [&](auto at) {
+      int first = -1, last = -1;
+      for (int k = -reach; k <= reach; ++k)
+        if (at(k) == fw::Color(0x000000)) last = k, first = first < 0 ? k : first;
+      return first < 0 ? -1e9 : (first + last + 1) / 2.0;
+    };
+    const int row = seen.top - reach, column = seen.left - reach;
+    seen.armX = seen.left + arm([&](int k) { return shot->PixelAt(seen.left + k, row); });
+    seen.armY = seen.top + arm([&](int k) { return shot->PixelAt(column, seen.top + k); });
+    return seen.right - seen.left == 1 && seen.bottom - seen.top == 1;
+  };
+  ASSERT_TRUE(e2e::WaitFor(look, 20000)) << "no red cell of 2 x 2 device pixels in the view: " << seen.left << ","
+                                         << seen.top << " to " << seen.right << "," << seen.bottom;
+  EXPECT_LE(std::abs(seen.armX - (seen.left + 1.0)), 0.5) << seen.armX << " for the cell at " << seen.left;
+  EXPECT_LE(std::abs(seen.armY - (seen.top + 1.0)), 0.5) << seen.armY << " for the cell at " << seen.top;
+  EXPECT_EQ(program.Quit(), 0) << program.Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, CrosshairEndToEnd,
+                         ::testing::Values(CrosshairCase{"Scale150", 144, 1.5}, CrosshairCase{"Scale200", 192, 2},
+                                           CrosshairCase{"Scale300", 288, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
