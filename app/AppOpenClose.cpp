@@ -123,6 +123,12 @@ void App::ReadPrefFile() {
   else if (Is(mouseLoc, "1"))
     SelectedMouseLoc = true;
 
+  // The saved place stays saved until the user puts the window elsewhere: a
+  // quit before that, or on a screen of another size, keeps it.
+  if (Given(top) && Given(left)) {
+    MainTop = fw::ToInt32(fw::Val(*top));
+    MainLeft = fw::ToInt32(fw::Val(*left));
+  }
   // The saved position is only meaningful on a main screen of the same size.
   fw::ScreenInfo screen = fw::Screen(0);
   if (Given(screenWidth) && fw::Val(*screenWidth) == double(screen.Width) && Given(screenHeight) &&
@@ -130,8 +136,10 @@ void App::ReadPrefFile() {
     ThePickerWindow().SetTop(fw::ToInt32(fw::Val(*top)));
     ThePickerWindow().SetLeft(fw::ToInt32(fw::Val(*left)));
     // The same main screen does not mean the same desktop: the place may
-    // have been on a monitor that is gone.
+    // have been on a monitor that is gone, or the window partly off it.
     ThePickerWindow().KeepOnScreen();
+    MainTop = ThePickerWindow().Top();
+    MainLeft = ThePickerWindow().Left();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DisplayScale.h"
 #include "System.h"
 
 namespace fw {
@@ -19,11 +20,21 @@ struct Point {
   int32_t x = 0, y = 0;
 };
 
-// The pointer in points, and the device pixel under its hot spot where the
-// desktop tells it (read in the same query, so both agree).
+// How far a window reaches past the Width x Height at its place on each
+// side, in points: the window manager's frame, and below, the menu bar's
+// height (the bar lies at the place, the content under it); all 0 where
+// there is nothing or it is not known.
+struct FrameMargins {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The pointer in points, the device pixel under its hot spot where the
+// desktop tells it, and the monitor it is on (read in the same query, so
+// all agree).
 struct PointerPosition {
   Point points;
   std::optional<DevicePixel> device;
+  std::optional<Monitor> monitor;
 };
 
 // The native side of the framework. Two implementations: the test backend
@@ -56,6 +67,13 @@ class Backend {
   // Places w, not yet shown, so that it shows in the middle of the main
   // screen: its frame, where the desktop tells how far the frame reaches.
   virtual void CentreWindow(Window& w) = 0;
+  // What reaches past w's own area: its menu bar and its frame; until the
+  // window manager has framed w, the frame of a window it framed stands in.
+  virtual FrameMargins WindowFrame(const Window& w) = 0;
+  // w is shown, framed where a window manager frames windows, and neither
+  // maximised, fullscreen nor minimised: where it is is where the user put
+  // it.
+  virtual bool WindowAtUsersPlace(const Window& w) = 0;
   // Size, title or menu bar changed.
   virtual void UpdateWindow(Window& w) = 0;
   // Repaints one control of a window.

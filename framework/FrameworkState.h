@@ -31,10 +31,11 @@ struct RuntimeState {
   bool pointerYKept = false;
   uint64_t pointerYDispatch = 0;
   int32_t pointerY = 0;
-  // The device pixel of MouseX's query, for MouseDevicePixel within the
-  // same handler.
+  // The device pixel and monitor of MouseX's query, for MouseDevicePixel
+  // and MouseMonitor within the same handler.
   uint64_t pointerDeviceDispatch = 0;
   std::optional<DevicePixel> pointerDevice;
+  std::optional<Monitor> pointerMonitor;
   GateState gate;
 };
 RuntimeState& Runtime();

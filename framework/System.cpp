@@ -20,6 +20,7 @@ int32_t System::MouseX() {
   state.pointerY = p.points.y;
   state.pointerDeviceDispatch = state.dispatches;
   state.pointerDevice = p.device;
+  state.pointerMonitor = p.monitor;
   return p.points.x;
 }
 
@@ -36,6 +37,12 @@ std::optional<DevicePixel> System::MouseDevicePixel() {
   const detail::RuntimeState& state = detail::Runtime();
   if (state.pointerDeviceDispatch != state.dispatches) return std::nullopt;
   return state.pointerDevice;
+}
+
+std::optional<Monitor> System::MouseMonitor() {
+  const detail::RuntimeState& state = detail::Runtime();
+  if (state.pointerDeviceDispatch != state.dispatches) return std::nullopt;
+  return state.pointerMonitor;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "DisplayScale.h"
+
 namespace fw {
 
 // A pixel of the X screen, in device pixels from its top-left corner.
@@ -21,6 +23,9 @@ int32_t MouseY();
 // the X screen, from the same query as the MouseX just before it in this
 // handler; none when the desktop tells only points or MouseX was not asked.
 std::optional<DevicePixel> MouseDevicePixel();
+// The monitor under the pointer, from the same query; none when the desktop
+// does not tell.
+std::optional<Monitor> MouseMonitor();
 // The text of key in language (the empty code: the user's language, see
 // UserLanguage); defaultText where the localisation data has
 // none. Data lives in the resources folder as <lang>.strings, one

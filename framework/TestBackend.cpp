@@ -79,6 +79,11 @@ void TestBackend::CreateNativeWindow(Window& w) {
   windows_[&w] = record;
 }
 
+bool TestBackend::WindowAtUsersPlace(const Window& w) {
+  auto it = windows_.find(&w);
+  return it != windows_.end() && it->second.visible && !it->second.minimized && !it->second.filling;
+}
+
 void TestBackend::DestroyNativeWindow(Window& w) {
   WindowRecord& r = windows_[&w];
   r.exists = false;

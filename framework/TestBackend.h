@@ -19,6 +19,7 @@ class TestBackend : public Backend {
     bool exists = false;  // the native window is alive
     bool visible = false;
     bool minimized = false;
+    bool filling = false;  // maximised or fullscreen by the window manager
     int created = 0, destroyed = 0, shown = 0, hidden = 0, minimizedCount = 0, updated = 0;
     Point position;
   };
@@ -39,9 +40,12 @@ class TestBackend : public Backend {
   // ready to read or ms milliseconds have passed (ms < 0: no limit).
   static void WaitReadable(int ms, const std::vector<int>& fds);
 
-  // The pointer in points; device, when given, is what the desktop reports
-  // as the device pixel under it.
-  void SetMouse(int32_t x, int32_t y, std::optional<DevicePixel> device = std::nullopt) { mouse_ = {{x, y}, device}; }
+  // The pointer in points; device and monitor, when given, are what the
+  // desktop reports as the device pixel under it and the monitor it is on.
+  void SetMouse(int32_t x, int32_t y, std::optional<DevicePixel> device = std::nullopt,
+                std::optional<Monitor> monitor = std::nullopt) {
+    mouse_ = {{x, y}, device, monitor};
+  }
   // A main screen at the origin of the desktop and no other screen.
   void SetMainScreen(int32_t width, int32_t height) {
     screen_ = {width, height};
@@ -53,6 +57,10 @@ class TestBackend : public Backend {
     screen_ = screens.empty() ? ScreenInfo{} : ScreenInfo{screens[0].Width, screens[0].Height};
   }
   void SetScaleFactor(double factor) { scale_ = factor; }
+  // What every window's menu bar and frame reach past its area.
+  void SetWindowFrame(const FrameMargins& frame) { frame_ = frame; }
+  // The window manager maximises w (true) or gives it back its place.
+  void SetFilling(const Window& w, bool filling) { windows_[&w].filling = filling; }
   // While set, the scale query throws ObjCException.
   void SetScaleQueryFails(bool fails) { scaleFails_ = fails; }
   // What OpenURL answers (true: the desktop opened it).
@@ -87,6 +95,8 @@ class TestBackend : public Backend {
   Point WindowPosition(const Window& w) override;
   void MoveWindow(Window& w, int32_t left, int32_t top) override;
   void CentreWindow(Window& w) override;
+  FrameMargins WindowFrame(const Window&) override { return frame_; }
+  bool WindowAtUsersPlace(const Window& w) override;
   void UpdateWindow(Window& w) override;
   void RefreshControl(Window& w, RectControl& c) override;
   double ScaleFactor(const Window& w) override;
@@ -114,6 +124,7 @@ class TestBackend : public Backend {
   ScreenInfo screen_{1440, 900};
   std::vector<ScreenRect> screens_{{0, 0, 1440, 900}};
   double scale_ = 1.0;
+  FrameMargins frame_;
   bool scaleFails_ = false;
   bool openResult_ = true;
   int64_t loopLimit_ = 60000;

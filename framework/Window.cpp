@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Backend.h"
+#include "Centring.h"
 #include "EventGate.h"
 #include "Exceptions.h"
 #include "FrameworkState.h"
@@ -167,22 +168,14 @@ void Window::SetLeft(int32_t left) {
 }
 
 void Window::KeepOnScreen() {
-  const std::vector<ScreenRect> screens = CurrentBackend().Screens();
-  if (screens.empty()) return;
-  const int64_t left = Left(), top = Top(), width = Width(), height = Height();
-  for (const ScreenRect& s : screens)
-    if (left < int64_t(s.Left) + s.Width && left + width > s.Left && top < int64_t(s.Top) + s.Height &&
-        top + height > s.Top)
-      return;
-  // Larger than the screen: its top-left corner stays on it.
-  auto fit = [](int64_t at, int64_t size, int64_t start, int64_t length) {
-    return int32_t(std::max(start, std::min(at, start + length - size)));
-  };
-  const ScreenRect& main = screens.front();
-  const int32_t newLeft = fit(left, width, main.Left, main.Width), newTop = fit(top, height, main.Top, main.Height);
-  if (newTop != top) SetTop(newTop);
-  if (newLeft != left) SetLeft(newLeft);
+  keepOnScreen_ = !native_ || !CurrentBackend().WindowAtUsersPlace(*this);
+  const Point at = PlaceOnScreen(CurrentBackend().Screens(), {Left(), Top()}, Width(), Height(),
+                                 native_ ? CurrentBackend().WindowFrame(*this) : FrameMargins{});
+  if (at.y != Top()) SetTop(at.y);
+  if (at.x != Left()) SetLeft(at.x);
 }
+
+bool Window::AtUsersPlace() const { return native_ && CurrentBackend().WindowAtUsersPlace(*this); }
 
 void Window::SetTitle(const std::string& title) {
   title_ = title;
@@ -270,11 +263,13 @@ void Window::DispatchKeyDown(const std::string& key, bool shift, bool option) {
 }
 
 void Window::DispatchMoved() {
+  if (keepOnScreen_ && AtUsersPlace()) KeepOnScreen();
   Runtime::CallWithExceptionHandling([this] { Event_Moved(); });
 }
 
 void Window::DispatchActivate() {
   detail::BringToFront(*this);
+  if (keepOnScreen_ && AtUsersPlace()) KeepOnScreen();
   Runtime::CallWithExceptionHandling([this] { Event_Activate(); });
 }
 

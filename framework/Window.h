@@ -59,10 +59,17 @@ class Window : public Object {
   int32_t Left() const;
   void SetTop(int32_t top);
   void SetLeft(int32_t left);
-  // A window wholly off every screen (a place saved on a monitor that is
-  // gone) is brought onto the main screen, as near its place as it fits; a
-  // window that shows at least in part stays where it is.
+  // Puts the window, frame and menu bar included, wholly on a screen (a
+  // place saved on a monitor that is gone, or partly off its edge), moved
+  // as little as it takes. Done again once the window manager has framed
+  // and placed the window (at its first move or activation after), since
+  // only then is the frame known.
   void KeepOnScreen();
+  // Where the window is is where the user put it: shown, framed by the
+  // window manager, neither maximised, fullscreen nor minimised. A place
+  // the window passes while the window manager frames it, or one the window
+  // manager gives it when it fills the screen, is not.
+  bool AtUsersPlace() const;
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& title);
   bool Visible() const { return visible_; }
@@ -133,6 +140,7 @@ class Window : public Object {
   bool built_ = false;   // Constructor has finished
   bool shownOnce_ = false;
   bool showHeld_ = false;  // shown during start-up: on screen once it ends
+  bool keepOnScreen_ = false;  // KeepOnScreen again with the window's own frame
   bool native_ = false;  // the backend holds a native window for it
   fw::MenuBar* menuBar_ = nullptr;
   std::string className_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/PickerWindow.h"
+#include "framework/DisplayScale.h"
 #include "framework/Canvas.h"
 #include "framework/FolderItem.h"
 #include "framework/Label.h"
@@ -124,23 +125,23 @@ class Main : public PickerWindow {
   // The caption as the tick last set it; none before the first tick.
   std::optional<Caption> shownCaption_;
 
-  // Device pixels per point of the window's display; 1.0 when the query
-  // fails. Kept as a double: scales such as 1.1458333 (Xft.dpi 110) are not
-  // a float, and the tool must count points as the desktop does.
+  // Device pixels per point of the window's display, the exact ratio the
+  // desktop draws it with; 1.0 when the query fails. Kept as a double:
+  // scales such as 1.1458333 (Xft.dpi 110) are not a float.
   double ScalingFactor();
 
   // The shell command that captures the rectangle ("left,top,101,101") into
   // a file of that name in workFolder, or the whole screen when marverics
   // is false.
   static std::string CaptureCommand(const fw::FolderItem& workFolder, const std::string& rectangle, bool marverics);
-  // Runs the capture and keeps it as the work folder's capture-square;
-  // returns it read back, with the size of the capture as written in w and
-  // h. Throws, leaving the previous capture-square and no other file, when
-  // the capture cannot be had (none written, unreadable, or larger than the
-  // rectangle or the screen at the display's scale).
+  // Runs the capture, the rectangle form grabbing the device pixels of
+  // columns x rows, and keeps it as the work folder's capture-square;
+  // returns it read back. Throws, leaving the previous capture-square and no
+  // other file, when the capture cannot be had (none written, unreadable,
+  // or larger than asked for).
   std::shared_ptr<fw::Picture> CaptureIntoWorkFolder(const fw::FolderItem& workFolder, const std::string& rectangle,
-                                                     bool marverics, double scale,
-                                                     std::optional<fw::DevicePixel> pointer, int32_t& w, int32_t& h);
+                                                     bool marverics, const fw::CaptureSpan& columns,
+                                                     const fw::CaptureSpan& rows);
 };
 
 }  // namespace Main

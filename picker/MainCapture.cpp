@@ -39,15 +39,8 @@ class CaptureFailed : public std::runtime_error {
 // stuck capture leaves the program answering within two seconds.
 constexpr int32_t kCaptureTimeOutMs = 1500;
 
-// The largest capture taken along an axis of that many points: a tool
-// writes at most the display's scale, rounded up, in pixels per point. A
-// larger file is refused before it is decoded. An unknown size (0) sets no
-// limit of ours.
-int32_t MostPixels(int32_t points, double scale) {
-  if (points <= 0) return INT32_MAX;
-  const double perPoint = std::max(1.0, std::ceil(scale));
-  return static_cast<int32_t>(std::min<double>(INT32_MAX, points * perPoint));
-}
+// X counts a screen's pixels in 16 bits: no whole-screen capture is larger.
+constexpr int32_t kLargestScreen = 32767;
 
 // Removes a capture file the tick could not use; a failure to do so must not
 // hide the failure being reported.
@@ -91,22 +84,11 @@ fw::Color CrosshairColor(const std::string& selected) {
   return fw::Color(0xFFFFFF);
 }
 
-// Where the capture lies along one axis: the capture pixel that shows the
-// pointer's device pixel, and the first capture pixel that shows the screen.
-struct Placed {
-  int32_t pointer, first;
-};
-
-Placed PlaceAxis(int32_t point, std::optional<int32_t> device, bool rectangleForm, double scale) {
-  if (!rectangleForm) return {device ? *device : int32_t(fw::DevicePixelAt(point, scale)), 0};
-  const int32_t left = std::max(point - 50, 0);
-  int32_t pointer = capture::RectanglePixelsPerPoint(scale) * (point - left);
-  if (!device) return {pointer, 0};
-  // From the screen's first point the tool starts no later than the
-  // screen's first pixel. Its pixels run on from the pointer's, so the one
-  // before the screen's first is the pointer's less its device position.
-  if (left == 0) pointer = std::max(pointer, *device);
-  return {pointer, std::max(pointer - *device, 0)};
+// The monitor of a desktop that tells no monitors: the main screen, from
+// the origin, at the window's scale.
+fw::Monitor MainMonitor(double scale) {
+  const fw::ScreenInfo main = fw::Screen(0);
+  return {0, 0, fw::DevicePixelAt(main.Width, scale), fw::DevicePixelAt(main.Height, scale), 0, 0, scale};
 }
 
 }  // namespace
@@ -128,6 +110,7 @@ void Main::GetPicture_Action(fw::Timer& /*timer*/) {
   const int32_t x = fw::System::MouseX();
   const int32_t y = fw::System::MouseY();
   const std::optional<fw::DevicePixel> device = fw::System::MouseDevicePixel();
+  const std::optional<fw::Monitor> pointerMonitor = fw::System::MouseMonitor();
 
   // The caption changes only with the setting and the stored position: a
   // still tick leaves it be.
@@ -156,52 +139,61 @@ void Main::GetPicture_Action(fw::Timer& /*timer*/) {
   const std::string rectangle =
       (x < 50 ? std::string("0") : fw::Str(x - 50)) + "," + (y < 50 ? std::string("0") : fw::Str(y - 50)) + ",101,101";
 
+  // The view is drawn in the display's device pixels, each device pixel of
+  // the pointer's monitor as 2 x 2 of them at every pair of scales, so fine
+  // detail looks as it is on screen. A point of the 202-point view is the
+  // device pixels it owns; the pointer's pixel goes on the view's point
+  // (100, 100), the sample, inside the crosshair's gap. Beyond the
+  // monitor's edges the view shows its background.
+  const auto at = [scale](int32_t point) { return int32_t(fw::DevicePixelAt(point, scale)); };
+  const int32_t size = at(202), sample = at(100);
+  const fw::Monitor monitor = pointerMonitor.value_or(MainMonitor(scale));
+  const fw::DevicePixel pixel = device.value_or(
+      fw::DevicePixel{int32_t(fw::DeviceOfX(monitor, x)), int32_t(fw::DeviceOfY(monitor, y))});
+  const fw::CaptureSpan columns =
+      fw::SpanAroundPointer(pixel.x, monitor.deviceLeft, monitor.deviceWidth, sample, size);
+  const fw::CaptureSpan rows = fw::SpanAroundPointer(pixel.y, monitor.deviceTop, monitor.deviceHeight, sample, size);
+
   std::shared_ptr<fw::Picture> capture;
-  int32_t w = 0, h = 0;
   try {
     // Checked at each capture, not at each tick: a folder removed under the
     // program is made again before the next capture.
     fw::FolderItemPtr workFolder = WorkFolder();
     if (!workFolder) throw CaptureFailed("no private work folder");
     PrepareWorkFolder(*workFolder);
-    capture = CaptureIntoWorkFolder(*workFolder, rectangle, app.IsMarverics, scale, device, w, h);
+    capture = CaptureIntoWorkFolder(*workFolder, rectangle, app.IsMarverics, columns, rows);
   } catch (const std::exception& e) {
     // The view, the swatch and the labels keep the last good capture.
     fw::Diagnose("screen capture failed: " + std::string(e.what()));
     return;
   }
 
-  // The view is drawn in the display's device pixels, each screen pixel as
-  // 2 x 2 of them at every scale, so fine detail looks as it is on screen.
-  // A point of the 202-point view is the device pixels it owns.
-  const auto at = [scale](int32_t point) { return int32_t(fw::DevicePixelAt(point, scale)); };
-  const int32_t size = at(202);
   auto view = std::make_shared<fw::Picture>(size, size, scale);
   fw::Graphics& g = view->Graphics();
   g.ForeColor = fw::Color(0x999999);
   g.FillRect(0, 0, size, size);
   g.ForeColor = CrosshairColor(app.SelectedColor);
 
-  // The pointer's pixel goes on the view's point (100, 100): the sample,
-  // inside the crosshair's gap. In the rectangle form the capture holds the
-  // rectangle's device pixels from its left (top) point; in the whole-screen
-  // form every device pixel of the screen. Pixels the tool placed before
-  // the screen's first (a rectangle at the edge of a fractional scale) are
-  // left out, so the view shows the background there as at any edge.
-  std::optional<int32_t> deviceX, deviceY;
-  if (device) deviceX = device->x, deviceY = device->y;
-  const Placed px = PlaceAxis(MouseX, deviceX, app.IsMarverics, scale);
-  const Placed py = PlaceAxis(MouseY, deviceY, app.IsMarverics, scale);
-  const int32_t sample = at(100);
-  g.DrawPicture(*capture, sample - 2 * (px.pointer - px.first), sample - 2 * (py.pointer - py.first),
-                2 * (w - px.first), 2 * (h - py.first), px.first, py.first, w - px.first, h - py.first);
+  // The rectangle form holds the spans' pixels; the whole-screen form every
+  // pixel of the screen, of which the spans' are drawn.
+  const int32_t fromX = app.IsMarverics ? 0 : int32_t(columns.first);
+  const int32_t fromY = app.IsMarverics ? 0 : int32_t(rows.first);
+  const int32_t w = std::min(int32_t(columns.count), capture->Width() - fromX);
+  const int32_t h = std::min(int32_t(rows.count), capture->Height() - fromY);
+  if (w > 0 && h > 0)
+    g.DrawPicture(*capture, sample - 2 * int32_t(columns.pointer), sample - 2 * int32_t(rows.pointer), 2 * w, 2 * h,
+                  fromX, fromY, w, h);
 
   if (!fw::StrEq(app.SelectedColor, "None")) {
-    // One point wide, through point 101, with a gap over points 100 to 102.
-    const int32_t line = at(101), thick = at(102) - at(101), gapEnd = at(103);
-    g.FillRect(line, 0, thick, sample);
+    // One point wide, centred on the sampled pixel's cell (two device
+    // pixels from the sample on) within half a device pixel, with a gap of
+    // its own width on either side: at 100 % column 101 with a gap over 100
+    // to 102.
+    const int32_t thick = at(102) - at(101), line = sample + 1 - thick / 2;
+    const int32_t gapStart = line - thick, gapEnd = line + 2 * thick;
+    g.FillRect(line, 0, thick, gapStart);
     g.FillRect(line, gapEnd, thick, size - gapEnd);
-    g.FillRect(0, line, sample, thick);
+    g.FillRect(0, line, gapStart, thick);
     g.FillRect(gapEnd, line, size - gapEnd, thick);
   }
 
@@ -234,26 +226,20 @@ void Main::GetPicture_Action(fw::Timer& /*timer*/) {
 }
 
 std::shared_ptr<fw::Picture> Main::CaptureIntoWorkFolder(const fw::FolderItem& workFolder,
-                                                         const std::string& rectangle, bool marverics, double scale,
-                                                         std::optional<fw::DevicePixel> pointer, int32_t& w,
-                                                         int32_t& h) {
+                                                         const std::string& rectangle, bool marverics,
+                                                         const fw::CaptureSpan& columns, const fw::CaptureSpan& rows) {
   fw::Shell shell;
-  // The tool counts points with the scale the view is drawn with, exactly,
-  // and places the pixel under the pointer where the drawing expects the
-  // pointer's point, so that the sample is that pixel.
-  char scaleText[32];
-  shell.SetEnvironment(capture::kScaleVariable,
-                       std::string(scaleText, std::to_chars(scaleText, scaleText + sizeof scaleText, scale).ptr));
-  shell.SetEnvironment(capture::kPointerVariable,
-                       pointer ? fw::Str(pointer->x) + "," + fw::Str(pointer->y) : std::string());
+  // The tool grabs the device pixels it is told: the program alone counts
+  // points and pixels. A span with nothing of the screen in the view still
+  // asks for one pixel, which the view leaves out.
+  const int32_t w = std::max<int32_t>(1, int32_t(columns.count)), h = std::max<int32_t>(1, int32_t(rows.count));
+  shell.SetEnvironment(capture::kCaptureVariable, fw::Str(int32_t(columns.first)) + "," + fw::Str(int32_t(rows.first)) +
+                                                      "," + fw::Str(w) + "," + fw::Str(h));
   shell.TimeOut = kCaptureTimeOutMs;
   if (!marverics) GetPicture()->SetPeriod(500);
   shell.Execute(CaptureCommand(workFolder, rectangle, marverics));
 
-  // The points asked for: the rectangle, or the whole main screen.
-  const fw::ScreenInfo asked = marverics ? fw::ScreenInfo{101, 101} : fw::Screen(0);
-  const int32_t maxWidth = MostPixels(asked.Width, scale);
-  const int32_t maxHeight = MostPixels(asked.Height, scale);
+  const int32_t maxWidth = marverics ? w : kLargestScreen, maxHeight = marverics ? h : kLargestScreen;
   fw::FolderItemPtr captureFile = workFolder.Child(rectangle);
   fw::FolderItemPtr captureSquare = workFolder.Child(CaptureFileName);
   if (!captureFile) throw CaptureFailed("no capture file can be named " + rectangle);
@@ -268,8 +254,6 @@ std::shared_ptr<fw::Picture> Main::CaptureIntoWorkFolder(const fw::FolderItem& w
       throw CaptureFailed(std::string("screencapture wrote no file ") + rectangle +
                           (shell.TimedOut() ? " (stopped: it did not end in time)" : ""));
     if (!fresh) throw CaptureFailed("capture " + rectangle + " refused: " + problem);
-    w = fresh->Width();
-    h = fresh->Height();
     ReplaceLastCapture(*captureFile, *captureSquare);
   } catch (...) {
     DeleteQuietly(captureFile);

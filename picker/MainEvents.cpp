@@ -39,8 +39,11 @@ void Advance(std::string& value, std::span<const Step> cycle) {
   }
 }
 
-// The preferences file keeps the position the window had last.
+// The preferences file keeps the position the user left the window in last:
+// not one it passes while the window manager frames it, nor the screen's
+// corner while it fills the screen.
 void RememberPosition(const fw::Window& window) {
+  if (!window.AtUsersPlace()) return;
   App& app = TheApp();
   app.MainTop = window.Top();
   app.MainLeft = window.Left();

@@ -42,19 +42,6 @@ std::optional<double> XftDpi(std::string_view resources) {
 
 }  // namespace
 
-std::optional<Pixel> ParsePixel(std::string_view text) {
-  const size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
-  int32_t values[2];
-  const std::string_view parts[2] = {text.substr(0, comma), text.substr(comma + 1)};
-  for (int i = 0; i < 2; ++i) {
-    const char* end = parts[i].data() + parts[i].size();
-    auto [next, error] = std::from_chars(parts[i].data(), end, values[i]);
-    if (error != std::errc() || next != end || parts[i].empty()) return std::nullopt;
-  }
-  return Pixel{values[0], values[1]};
-}
-
 bool ScaleServed(double scale) { return scale >= kMinScale && scale <= kMaxScale; }
 
 std::optional<Rect> ParseRect(std::string_view text) {
@@ -101,19 +88,9 @@ std::vector<long> Axis(long first, long count, int perPoint, double scale) {
   return pixels;
 }
 
-std::vector<long> AroundPointer(long first, long count, int perPoint, double scale, long pointer) {
-  std::vector<long> pixels(size_t(count) * size_t(perPoint));
-  long start = pointer - perPoint * (fw::PointAt(pointer, scale) - first);
-  // A rectangle from the screen's first point keeps the screen's first
-  // pixels, which a pointer inside its point would otherwise push out.
-  if (first == 0) start = std::min(start, 0L);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = start + long(i);
-  return pixels;
-}
-
-std::vector<long> EveryPixel(long count) {
+std::vector<long> Consecutive(long first, long count) {
   std::vector<long> pixels(size_t(std::max(count, 0L)));
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = long(i);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = first + long(i);
   return pixels;
 }
 

@@ -2,25 +2,21 @@
 // Which device pixels of the screen a capture shows: the arguments read, the
 // display scale worked out and every picture pixel mapped to the device
 // pixel it copies. No display is needed here.
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 namespace capture {
 
-// A rectangle in points.
+// A rectangle, in points on the command line, in device pixels when the
+// program hands one over.
 struct Rect {
   long x, y, width, height;
 };
 
 // "x,y,w,h": four decimal integers, width and height at least 1.
 std::optional<Rect> ParseRect(std::string_view text);
-
-// A device pixel: "x,y", two decimal integers.
-struct Pixel {
-  long x, y;
-};
-std::optional<Pixel> ParsePixel(std::string_view text);
 
 // The display scales a capture serves: 1 to 16 device pixels per point.
 bool ScaleServed(double scale);
@@ -41,16 +37,12 @@ double GuessScale(std::string_view resources, const char* qtScaleFactor);
 // pixel is thus its first device pixel.
 std::vector<long> Axis(long first, long count, int perPoint, double scale);
 
-// The rectangle form when the device pixel under the pointer is known:
-// consecutive device pixels, the pointer's at perPoint x (its point -
-// first), where the view expects the pointer's point to start; from the
-// screen's first point (first 0), at that or at the pointer's own device
-// position, whichever is further, so that the screen's first pixels are
-// there. So the view shows the pixel under the pointer, not its point's
-// first, and magnifies every device pixel alike.
-std::vector<long> AroundPointer(long first, long count, int perPoint, double scale, long pointer);
+// `count` device pixels in order from `first`: the whole screen's, or the
+// rectangle the program handed over.
+std::vector<long> Consecutive(long first, long count);
 
-// The whole-screen form: the screen's `count` device pixels in order.
-std::vector<long> EveryPixel(long count);
+// Picture pixels per point of a rectangle read by hand: every device pixel
+// of the point on a high-resolution display, one otherwise.
+inline int RectanglePixelsPerPoint(double scale) { return scale > 1 ? int(std::ceil(scale)) : 1; }
 
 }  // namespace capture

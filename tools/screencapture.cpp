@@ -4,14 +4,14 @@
 //                              the file named "x,y,w,h" in the current folder
 //   screencapture -x NAME      the whole screen into NAME
 //
-// A point is `scale` device pixels: the value of TINTBEACON_SCALE_FACTOR,
-// which the program sets to the scale it draws with, or else a guess from
-// Xft.dpi and QT_SCALE_FACTOR; a scale outside 1 to 16 is refused. -R
-// writes the scale rounded up in pixels per point when it is above 1 and one
-// otherwise, with the device pixel under the pointer in TINTBEACON_POINTER
-// where its point starts and the device pixels around it in order
-// (CapturePlan.h); -x writes every device pixel of the screen. Every pixel is
-// a device pixel, never a blend.
+// The program hands -R the device pixels to grab in TINTBEACON_CAPTURE
+// ("x,y,w,h", ScaleHandoff.h): the tool grabs them as they stand and works
+// out nothing itself. By hand, without it, a point is `scale` device
+// pixels: the value of TINTBEACON_SCALE_FACTOR, or else a guess from Xft.dpi
+// and QT_SCALE_FACTOR; a scale outside 1 to 16 is refused; -R then writes
+// the scale rounded up in pixels per point when it is above 1 and one
+// otherwise (CapturePlan.h). -x writes every device pixel of the screen.
+// Every pixel is a device pixel, never a blend.
 // Pixels outside the screen are black. The output replaces only a regular
 // file.
 //
@@ -52,6 +52,10 @@ int Fail(const std::string& message) {
   ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
   (void)ignored;
   return 1;
+}
+
+int TooLarge(long width, long height) {
+  return Fail("capture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large");
 }
 
 int Usage() { return Fail("usage: screencapture -R x,y,w,h | screencapture -x FILE"); }
@@ -232,45 +236,39 @@ int Capture(xcb_connection_t* connection, int screenNumber, const std::optional<
   if (!roots.rem) return Fail("the display has no screen " + std::to_string(screenNumber));
   const xcb_screen_t* screen = roots.data;
 
-  double scale;
-  if (const char* given = std::getenv(capture::kScaleVariable)) {
-    std::optional<double> parsed = capture::ParseScale(given);
-    if (!parsed) return Fail(std::string("bad ") + capture::kScaleVariable + " \"" + given + "\"");
-    scale = *parsed;
-  } else {
-    scale = capture::GuessScale(Resources(connection, screen->root), std::getenv("QT_SCALE_FACTOR"));
-    if (!capture::ScaleServed(scale))
-      return Fail("the display scale " + std::to_string(scale) + " is outside 1 to 16");
-  }
-  std::optional<capture::Pixel> pointer;
-  if (const char* given = std::getenv(capture::kPointerVariable); given && *given) {
-    pointer = capture::ParsePixel(given);
-    if (!pointer) return Fail(std::string("bad ") + capture::kPointerVariable + " \"" + given + "\"");
-  }
-
-  long width = screen->width_in_pixels, height = screen->height_in_pixels, perPoint = 1;
-  if (rect) {
-    perPoint = capture::RectanglePixelsPerPoint(scale);
-    width = rect->width * perPoint;
-    height = rect->height * perPoint;
-  }
-  if (!fw::Png::SizeIsReadable(width, height))
-    return Fail("capture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large");
-
   Layout layout;
   std::string error;
   if (!FindLayout(setup, screen, layout, error)) return Fail(error);
   std::vector<long> columns, rows;
   if (!rect) {
-    columns = capture::EveryPixel(width);
-    rows = capture::EveryPixel(height);
-  } else if (!pointer) {
+    columns = capture::Consecutive(0, screen->width_in_pixels);
+    rows = capture::Consecutive(0, screen->height_in_pixels);
+  } else if (const char* given = std::getenv(capture::kCaptureVariable); given && *given) {
+    // The program's rectangle, in device pixels, grabbed as it stands.
+    const std::optional<capture::Rect> pixels = capture::ParseRect(given);
+    if (!pixels) return Fail(std::string("bad ") + capture::kCaptureVariable + " \"" + given + "\"");
+    if (!fw::Png::SizeIsReadable(pixels->width, pixels->height)) return TooLarge(pixels->width, pixels->height);
+    columns = capture::Consecutive(pixels->x, pixels->width);
+    rows = capture::Consecutive(pixels->y, pixels->height);
+  } else {
+    double scale;
+    if (const char* given = std::getenv(capture::kScaleVariable)) {
+      std::optional<double> parsed = capture::ParseScale(given);
+      if (!parsed) return Fail(std::string("bad ") + capture::kScaleVariable + " \"" + given + "\"");
+      scale = *parsed;
+    } else {
+      scale = capture::GuessScale(Resources(connection, screen->root), std::getenv("QT_SCALE_FACTOR"));
+      if (!capture::ScaleServed(scale))
+        return Fail("the display scale " + std::to_string(scale) + " is outside 1 to 16");
+    }
+    const long perPoint = capture::RectanglePixelsPerPoint(scale);
+    if (!fw::Png::SizeIsReadable(rect->width * perPoint, rect->height * perPoint))
+      return TooLarge(rect->width * perPoint, rect->height * perPoint);
     columns = capture::Axis(rect->x, rect->width, int(perPoint), scale);
     rows = capture::Axis(rect->y, rect->height, int(perPoint), scale);
-  } else {
-    columns = capture::AroundPointer(rect->x, rect->width, int(perPoint), scale, pointer->x);
-    rows = capture::AroundPointer(rect->y, rect->height, int(perPoint), scale, pointer->y);
   }
+  const long width = long(columns.size()), height = long(rows.size());
+  if (!fw::Png::SizeIsReadable(width, height)) return TooLarge(width, height);
   ScreenImage image(layout, std::move(columns), std::move(rows));
   if (!image.Read(connection, screen, error)) return Fail(error);
   // The connection closes when the process ends, which is sooner than an

@@ -4,8 +4,8 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 #include "Canvas.h"
 #include "FontTable.h"
@@ -25,9 +25,15 @@ void PaintCanvas(QPainter& painter, const fw::Canvas& canvas) {
   // for one, never a blend of its neighbours; one of another resolution (an
   // icon) is smoothed to fit. Only a transparent canvas lets what lies
   // beneath show through its picture.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                        canvas.Backdrop->PixelsPerPoint() != painter.device()->devicePixelRatioF());
-  painter.drawImage(QPoint(canvas.Left, canvas.Top), PictureImage(*canvas.Backdrop, canvas.Transparent));
+  // The painter's ratio goes through a metric in steps of 1/65536 (1.1
+  // comes out 1.0999908447265625): a picture at the screen's exact ratio is
+  // at the display's own scale too.
+  const double ratio = painter.device()->devicePixelRatioF();
+  const bool own = std::abs(canvas.Backdrop->PixelsPerPoint() - ratio) < 1.0 / 32768;
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, !own);
+  QImage image = PictureImage(*canvas.Backdrop, canvas.Transparent);
+  if (own) image.setDevicePixelRatio(ratio);
+  painter.drawImage(QPoint(canvas.Left, canvas.Top), image);
 }
 
 void PaintRectangle(QPainter& painter, const fw::Rectangle& rect) {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
+#include <cmath>
 
 #include "Application.h"
 #include "Centring.h"
@@ -135,6 +136,37 @@ void NativeWindow::CentreOnScreen() {
   PlaceCentred(FrameOfAShownWindow());
 }
 
+QMargins NativeWindow::Reach() const {
+  QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  if (frame.isNull()) frame = FrameOfAShownWindow();
+  const int barHeight = bar_->isVisibleTo(this) ? bar_->sizeHint().height() : 0;
+  // The window's place is its own area's, menu bar included, which lies
+  // above the content: past the content's height it reaches the bar's.
+  return frame + QMargins(0, 0, 0, barHeight);
+}
+
+bool NativeWindow::AtUsersPlace() const {
+  if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+    return false;
+  // A window manager frames a window, and moves it on the way, before it
+  // maps it where it stays: only then is the window exposed.
+  const QWindow* handle = windowHandle();
+  if (!handle || !handle->isExposed()) return false;
+  if (WindowManagerRunning() && handle->frameMargins().isNull()) return false;
+  // While the window manager frames the window, Qt may take its place in
+  // the frame for its place on the screen until the window manager says
+  // where the frame went: the server's word settles it, to within the
+  // rounding of a scaled screen.
+  QPoint device;
+  if (!ServerPosition(winId(), device)) return true;
+  const QScreen* on = screen();
+  const QPoint origin = on ? on->geometry().topLeft() : QPoint();
+  const double scale = on ? on->devicePixelRatio() : 1.0;
+  const QPointF told = QPointF(device - origin) / scale + QPointF(origin);
+  const QPointF believed = geometry().topLeft();
+  return std::abs(told.x() - believed.x()) <= 1 && std::abs(told.y() - believed.y()) <= 1;
+}
+
 void NativeWindow::PlaceCentred(const QMargins& frame) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
@@ -209,6 +241,15 @@ bool NativeWindow::event(QEvent* event) {
   // Framing a window moves it (its own area, in Qt's eyes) or activates it.
   if (centredAt_ && isVisible() && (type == QEvent::Move || type == QEvent::WindowActivate)) CentreByOwnFrame();
   if (type == QEvent::WindowActivate && window_) WhenIdle([](fw::Window& w) { w.DispatchActivate(); });
+  // Moved to a monitor of another scale, a window of fixed size keeps the
+  // window manager's size limits in the old monitor's device pixels, which
+  // would cut it off or leave part of it unpainted: they are set afresh.
+  if (type == QEvent::ScreenChangeInternal && window_ && !window_->Resizeable) {
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    SyncSize();
+  }
   return handled;
 }
 

@@ -38,6 +38,13 @@ class NativeWindow : public QMainWindow {
   // a window: until this one is, the frame of a window already shown stands
   // in for its own, and the place is put right once when its own is known.
   void CentreOnScreen();
+  // What reaches past the content area's size from the window's place: the
+  // menu bar and the frame, the
+  // frame of a window already framed standing in for one not framed yet.
+  QMargins Reach() const;
+  // Exposed, framed where a window manager frames windows, and neither
+  // maximised, fullscreen nor minimised.
+  bool AtUsersPlace() const;
 
  protected:
   // Every Tab, Shift+Tab included, must reach the window's KeyDown instead of

@@ -211,6 +211,18 @@ class QtBackend final : public fw::Backend {
     if (NativeWindow* widget = Find(w)) widget->CentreOnScreen();
   }
 
+  fw::FrameMargins WindowFrame(const fw::Window& w) override {
+    NativeWindow* widget = Find(w);
+    if (!widget) return {};
+    const QMargins m = widget->Reach();
+    return {m.left(), m.top(), m.right(), m.bottom()};
+  }
+
+  bool WindowAtUsersPlace(const fw::Window& w) override {
+    NativeWindow* widget = Find(w);
+    return widget && widget->AtUsersPlace();
+  }
+
   void UpdateWindow(fw::Window& w) override {
     if (NativeWindow* widget = Find(w)) widget->Sync();
   }
@@ -222,7 +234,10 @@ class QtBackend final : public fw::Backend {
   double ScaleFactor(const fw::Window& w) override {
     NativeWindow* widget = Find(w);
     if (!widget) throw fw::ObjCException("the window has no native window");
-    return widget->devicePixelRatioF();
+    // The screen's own ratio, which Qt draws with: the widget's goes through
+    // a metric in steps of 1/65536 (1.1 comes out 1.0999908447265625).
+    const QScreen* screen = widget->screen();
+    return screen ? screen->devicePixelRatio() : widget->devicePixelRatioF();
   }
 
   void StartTimer(fw::Timer& timer, int32_t periodMs) override {
@@ -255,11 +270,18 @@ class QtBackend final : public fw::Backend {
     // Qt rounds the pointer's device position to the nearest point, which on
     // a scaled screen puts its last device pixels in a point beyond its
     // edge. Asked in device pixels, the pointer is in the point that owns
-    // its pixel, as screencapture counts them.
-    if (QPoint device; pointer_.Position(device))
-      return {PointOfDevicePixel(device), fw::DevicePixel{device.x(), device.y()}};
+    // its pixel on its own monitor.
+    const std::vector<fw::Monitor> monitors = Monitors();
+    if (QPoint device; pointer_.Position(device)) {
+      const fw::Monitor* on = fw::MonitorAtDevice(monitors, device.x(), device.y());
+      if (!on) return {{device.x(), device.y()}, fw::DevicePixel{device.x(), device.y()}, std::nullopt};
+      return {{int32_t(fw::PointOfX(*on, device.x())), int32_t(fw::PointOfY(*on, device.y()))},
+              fw::DevicePixel{device.x(), device.y()},
+              *on};
+    }
     const QPoint p = QCursor::pos();
-    return {{p.x(), p.y()}, std::nullopt};
+    const fw::Monitor* on = fw::MonitorAtPoint(monitors, p.x(), p.y());
+    return {{p.x(), p.y()}, std::nullopt, on ? std::optional<fw::Monitor>(*on) : std::nullopt};
   }
 
   fw::ScreenInfo MainScreen() override {
@@ -298,19 +320,21 @@ class QtBackend final : public fw::Backend {
         widget->NativeWindowDestroyed();
   }
 
-  // A screen keeps its top-left corner in both device pixels and points.
-  static fw::Point PointOfDevicePixel(QPoint d) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    for (const QScreen* candidate : QGuiApplication::screens()) {
-      const QRect g = candidate->geometry();
-      const double scale = candidate->devicePixelRatio();
-      if (QRect(g.topLeft(), QSize(int(std::ceil(g.width() * scale)), int(std::ceil(g.height() * scale)))).contains(d))
-        screen = candidate;
+  // Every monitor, as the desktop draws it. Qt keeps each screen's top-left
+  // corner in device pixels as its corner in points, and tells its size
+  // only in points.
+  static std::vector<fw::Monitor> Monitors() {
+    std::vector<fw::Monitor> monitors;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+      const QRect g = screen->geometry();
+      const double scale = screen->devicePixelRatio();
+      monitors.push_back({g.x(), g.y(), fw::DeviceLength(g.width(), scale), fw::DeviceLength(g.height(), scale), g.x(),
+                          g.y(), scale});
     }
-    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-    const double scale = screen ? screen->devicePixelRatio() : 1.0;
-    return {int32_t(origin.x() + fw::PointAt(d.x() - origin.x(), scale)),
-            int32_t(origin.y() + fw::PointAt(d.y() - origin.y(), scale))};
+    QSize root;
+    if (!RootSize(root)) root = QSize(INT32_MAX, INT32_MAX);
+    fw::Tile(monitors, root.width(), root.height());
+    return monitors;
   }
 
   NativeWindow* Find(const fw::Window& w) const {

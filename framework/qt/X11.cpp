@@ -77,6 +77,39 @@ bool PointerQuery::Position(QPoint& position) {
   return true;
 }
 
+bool WindowManagerRunning() {
+  static bool seen = false;
+  xcb_connection_t* c = Connection();
+  if (seen || !c) return seen;
+  static const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+  seen = reply && xcb_get_property_value_length(reply) > 0;
+  std::free(reply);
+  return seen;
+}
+
+bool RootSize(QSize& size) {
+  xcb_connection_t* c = Connection();
+  if (!c) return false;
+  const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  size = QSize(root->width_in_pixels, root->height_in_pixels);
+  return true;
+}
+
+bool ServerPosition(WId window, QPoint& position) {
+  xcb_connection_t* c = Connection();
+  if (!c || window == 0) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_translate_coordinates_reply_t* reply =
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, xcb_window_t(window), root, 0, 0), nullptr);
+  if (!reply) return false;
+  position = QPoint(reply->dst_x, reply->dst_y);
+  std::free(reply);
+  return true;
+}
+
 void ShowEmptyTitle(WId window) {
   xcb_connection_t* c = Connection();
   if (!c || window == 0) return;

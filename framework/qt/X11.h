@@ -40,6 +40,18 @@ class PointerQuery {
   uint32_t root_ = 0;
 };
 
+// Whether a window manager runs on the display (it names its check window on
+// the root). Once one has been seen, it is taken to stay.
+bool WindowManagerRunning();
+
+// The size of the X screen's root window in device pixels; false when not
+// on X11.
+bool RootSize(QSize& size);
+
+// Where the X server has the window's top-left corner on the root, in device
+// pixels; false when it cannot tell (not on X11, no such window).
+bool ServerPosition(WId window, QPoint& position);
+
 // Sets the title the window manager shows for the window to the empty text
 // (Qt puts the program's name in place of an empty title).
 void ShowEmptyTitle(WId window);

@@ -38,6 +38,7 @@ struct OpenCase {
   bool mouseLocBefore;  // SelectedMouseLoc before Open: shows "changes nothing"
   Settings expected;
   Position position;
+  Position kept = std::nullopt;  // the saved place not restored, kept for the next run
 };
 
 const OpenCase kOpenCases[] = {
@@ -60,19 +61,19 @@ const OpenCase kOpenCases[] = {
     {"same screen restores", "en\nGreen\n0\n900\n1440\n120\n300\nHLS\n0\n", 1440, 900, false,
      {"en", "Green", false, "HLS", false}, std::make_pair(120, 300)},
     {"other screen does not", "en\nGreen\n0\n900\n1440\n120\n300\nHLS\n0\n", 1680, 1050, false,
-     {"en", "Green", false, "HLS", false}, std::nullopt},
+     {"en", "Green", false, "HLS", false}, std::nullopt, std::make_pair(120, 300)},
     {"other width alone does not", "en\nGreen\n0\n900\n1440\n120\n300\nHLS\n0\n", 1680, 900, false,
-     {"en", "Green", false, "HLS", false}, std::nullopt},
+     {"en", "Green", false, "HLS", false}, std::nullopt, std::make_pair(120, 300)},
     {"other height alone does not", "en\nGreen\n0\n900\n1440\n120\n300\nHLS\n0\n", 1440, 1050, false,
-     {"en", "Green", false, "HLS", false}, std::nullopt},
+     {"en", "Green", false, "HLS", false}, std::nullopt, std::make_pair(120, 300)},
     {"width and height the other way round", "en\nGreen\n0\n1440\n900\n120\n300\nHLS\n0\n", 1440, 900, false,
-     {"en", "Green", false, "HLS", false}, std::nullopt},
+     {"en", "Green", false, "HLS", false}, std::nullopt, std::make_pair(120, 300)},
     {"empty top", "en\nRed\n0\n900\n1440\n\n300\nRGB\n0\n", 1440, 900, false, {"en", "Red", false, "RGB", false},
      std::nullopt},
     {"empty left", "en\nRed\n0\n900\n1440\n120\n\nRGB\n0\n", 1440, 900, false, {"en", "Red", false, "RGB", false},
      std::nullopt},
-    {"negative position", "en\nRed\n0\n900\n1440\n-25\n-40\nRGB\n0\n", 1440, 900, false,
-     {"en", "Red", false, "RGB", false}, std::make_pair(-25, -40)},
+    {"negative position, the title bar brought onto the screen", "en\nRed\n0\n900\n1440\n-25\n-40\nRGB\n0\n", 1440,
+     900, false, {"en", "Red", false, "RGB", false}, std::make_pair(0, 0)},
     {"CRLF line ends", "ja\r\nRed\r\n1\r\n900\r\n1440\r\n7\r\n8\r\nHLS\r\n1\r\n", 1440, 900, false,
      {"ja", "Red", true, "HLS", true}, std::make_pair(7, 8)},
     {"more than nine lines", "en\nRed\n1\n900\n1440\n7\n8\nHLS\n0\nextra\nlines\n", 1440, 900, false,
@@ -93,7 +94,7 @@ class PrefFileTest : public apptest::AppTest {
   }
 
   // The settings, the speech timer and the window's place after Open.
-  void ExpectOpened(const Settings& expected, const Position& position) {
+  void ExpectOpened(const Settings& expected, const Position& position, const Position& kept = std::nullopt) {
     Main::Main& window = *Main::Main::Instance();
     EXPECT_EQ(app().SelectedLang, expected.lang);
     EXPECT_EQ(app().SelectedColor, expected.color);
@@ -104,10 +105,10 @@ class PrefFileTest : public apptest::AppTest {
     auto [top, left] = position.value_or(std::make_pair(44, 55));
     EXPECT_EQ(window.Top(), top);
     EXPECT_EQ(window.Left(), left);
-    // Open places the window itself; the settings follow the window's
-    // Moved event, so that a quit right away keeps the place.
-    EXPECT_EQ(app().MainTop, top);
-    EXPECT_EQ(app().MainLeft, left);
+    // Open places the window itself and keeps the place it chose, or the
+    // saved one it could not restore: a quit right away keeps either.
+    EXPECT_EQ(app().MainTop, kept ? kept->first : top);
+    EXPECT_EQ(app().MainLeft, kept ? kept->second : left);
   }
 };
 
@@ -123,27 +124,36 @@ TEST_F(PrefFileTest, OpenReadsTheSettings) {
 
     app().Event_Open();
 
-    ExpectOpened(c.expected, c.position);
+    ExpectOpened(c.expected, c.position, c.kept);
   }
 }
 
-// A saved place on a monitor that is gone would put the window where nobody
-// sees it; a place on a screen that exists is kept to the point. The picker
-// window is 201 x 250.
-TEST_F(PrefFileTest, APlaceOffEveryScreenComesOntoTheMainScreen) {
+// A saved place on a monitor that is gone, or partly off a screen's edge,
+// would put the window, or its title bar, where nobody reaches it: it comes
+// whole onto a screen, frame and menu bar included, moved as little as it
+// takes; a place whole on a screen that exists is kept to the point. The
+// picker window is 201 x 250 below its menu bar.
+TEST_F(PrefFileTest, APlaceOffEveryScreenComesWholeOntoAScreen) {
   const fw::ScreenRect main{0, 0, 1440, 900}, right{1440, 0, 1280, 1024}, left{-1280, -200, 1280, 1024};
+  const fw::FrameMargins framed{1, 20, 1, 20};  // borders, a title bar, a menu bar of 19 below the place
   struct Case {
     const char* name;
     std::vector<fw::ScreenRect> screens;  // the main screen first
     int32_t savedTop, savedLeft, top, left;
+    fw::FrameMargins frame = {};
   };
   const Case cases[] = {
       {"far right and below", {main}, 5000, 5000, 650, 1239},
+      {"far right and below, framed", {main}, 5000, 5000, 630, 1238, framed},
       {"far left and above", {main}, -5000, -5000, 0, 0},
-      {"partly off the left edge", {main}, 10, -50, 10, -50},
+      {"negative, framed: the title bar on the screen", {main}, -700, -900, 20, 1, framed},
+      {"partly off the left edge", {main}, 10, -50, 10, 0},
       {"just off the left edge", {main}, 10, -201, 10, 0},
       {"just off the bottom edge", {main}, 900, 300, 650, 300},
+      {"the bottom right corner, framed", {main}, 650, 1239, 630, 1238, framed},
+      {"whole on the screen, framed", {main}, 20, 1, 20, 1, framed},
       {"on a second screen", {main, right}, 100, 2000, 100, 2000},
+      {"across two screens: onto the one that shows most", {main, right}, 100, 1400, 100, 1440},
       {"on a screen left of the main one", {main, left}, -150, -1000, -150, -1000},
       {"right of the screens", {main, right}, 5000, 5000, 650, 1239},
       {"main screen not at the origin", {{1920, 0, 1440, 900}, {0, 0, 1920, 1080}}, -900, 9000, 0, 3159},
@@ -155,6 +165,7 @@ TEST_F(PrefFileTest, APlaceOffEveryScreenComesOntoTheMainScreen) {
     folders_.WritePrefFile("en\nRed\n0\n900\n1440\n" + std::to_string(c.savedTop) + "\n" +
                            std::to_string(c.savedLeft) + "\nRGB\n0\n");
     backend().SetScreens(c.screens);
+    backend().SetWindowFrame(c.frame);
     Startup::LateStartup();
     app().Event_Open();
     Main::Main& window = *Main::Main::Instance();
@@ -248,12 +259,14 @@ TEST_F(PrefFileTest, QuitAndRestartGiveTheSameSettings) {
   app().SelectedMouseLoc = true;
   app().ColorMode = "HLS";
   app().PlaySound = true;
-  app().MainTop = -25;
+  app().MainTop = -300;
   app().MainLeft = 12;
   app().Event_Close();
 
   TearDown();
   SetUp();
+  // A screen above the main one holds the window whole.
+  backend().SetScreens({{0, 0, 1440, 900}, {0, -400, 1440, 400}});
   Startup::LateStartup();
   app().Event_Open();
   EXPECT_EQ(app().SelectedLang, "ja");
@@ -262,7 +275,7 @@ TEST_F(PrefFileTest, QuitAndRestartGiveTheSameSettings) {
   EXPECT_EQ(app().ColorMode, "HLS");
   EXPECT_TRUE(app().PlaySound);
   EXPECT_EQ(Main::Main::Instance()->SayColor()->Mode(), fw::Timer::ModeMultiple);
-  EXPECT_EQ(Main::Main::Instance()->Top(), -25);
+  EXPECT_EQ(Main::Main::Instance()->Top(), -300);
   EXPECT_EQ(Main::Main::Instance()->Left(), 12);
 }
 
@@ -528,7 +541,8 @@ TEST_F(PrefFileTest, DamagedLinesCostOnlyThemselves) {
     app().Event_Open();
     std::string err = testing::internal::GetCapturedStderr();
 
-    ExpectOpened(c.expected, c.position);
+    // Twenty lines of "1" save the place (1, 1) for a screen of 1 x 1.
+    ExpectOpened(c.expected, c.position, c.content == Repeat("1\n", 20) ? Position({1, 1}) : std::nullopt);
     EXPECT_EQ(err, c.report.empty() ? ""
                                     : Said("damaged lines in ") + folders_.PrefFilePath() +
                                           " are not used: " + c.report + "\n");

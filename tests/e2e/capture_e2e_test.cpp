@@ -24,6 +24,16 @@ struct Display {
   bool rectangleForm;    // sw_vers says 10.9 or later
   // The screen in device pixels: a whole number of points at the scale.
   int screenW = 1920, screenH = 1200;
+  // Above 0: two monitors side by side, LEFT at `scale` and RIGHT at this,
+  // each half the screen; the window on RIGHT.
+  double rightScale = 0;
+  double WindowScale() const { return rightScale > 0 ? rightScale : scale; }
+  // The device columns of the monitor that holds column x.
+  std::pair<int, int> MonitorColumns(int x) const {
+    if (rightScale <= 0) return {0, screenW};
+    return x < screenW / 2 ? std::pair{0, screenW / 2} : std::pair{screenW / 2, screenW};
+  }
+  double ScaleAt(int x) const { return rightScale > 0 && x >= screenW / 2 ? rightScale : scale; }
 };
 
 void PrintTo(const Display& d, std::ostream* out) { *out << d.name; }
@@ -31,17 +41,21 @@ void PrintTo(const Display& d, std::ostream* out) { *out << d.name; }
 // The point whose span holds the centre of device pixel d.
 int PointOf(int d, double s) { return int(std::floor((d + 0.5) / s)); }
 
-// The device pixel a capture shows for part k of n of point p: of the
-// pixels whose centres lie in the point, the first whose centre is at or
-// after where the part starts, else the point's last.
-int Sample(int p, int k, int n, double s) {
-  int last = 0;
-  for (int d = int(std::floor(s * p)) - 1; d <= int(std::ceil(s * (p + 1))); ++d) {
-    if (PointOf(d, s) != p) continue;
-    if (d + 0.5 >= s * (p + double(k) / n)) return d;
-    last = d;
+// The first device pixel of point p: the first whose centre lies in it.
+int FirstPixel(int p, double s) {
+  int d = int(std::floor(s * p)) - 1;
+  while (PointOf(d, s) < p) ++d;
+  return d;
+}
+
+// A device pixel from `from` on whose centre lies on a point's edge (at
+// 1.1 every 11th, at Xft.dpi 100 every 25th); -1 when none is near.
+int TieAfter(int from, double s) {
+  for (int d = from; d < from + 400; ++d) {
+    const double at = (d + 0.5) / s;
+    if (std::abs(at - std::round(at)) < 1e-7) return d;
   }
-  return last;
+  return -1;
 }
 
 fw::Color ScreenAt(int x, int y, const Display& d) {
@@ -51,26 +65,13 @@ fw::Color ScreenAt(int x, int y, const Display& d) {
 // Floor division: view pixels left of the sample belong to earlier pixels.
 int Div2(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
 
-// The device pixels a capture holds along one axis, for the pointer at
-// device pixel p of point `point`: in the rectangle form consecutive ones
-// around the pointer, from the screen's first when the rectangle starts
-// there; in the whole-screen form the screen's.
-std::pair<int, int> Held(int p, int point, int screen, const Display& d) {
-  if (!d.rectangleForm) return {0, screen};
-  const int n = d.scale > 1 ? int(std::ceil(d.scale)) : 1, first = std::max(point - 50, 0);
-  int start = p - n * (point - first);
-  if (first == 0) start = std::min(start, 0);
-  return {start, start + 101 * n};
-}
-
-// The view the program should draw, in device pixels: every screen pixel as
-// 2 x 2 of them, the pointer's on the view's point (100, 100), a black
-// crosshair one point wide, grey where the capture holds no screen pixel and
-// black beyond the screen inside a rectangle.
+// The view the program should draw, in device pixels of the window's
+// monitor: every device pixel of the pointer's monitor as 2 x 2 of them, the
+// pointer's on the view's point (100, 100), a black crosshair one point
+// wide, and grey beyond the monitor's edges on every side.
 std::shared_ptr<fw::Picture> ExpectedView(int px, int py, const Display& d) {
-  const view_model::Grid grid(d.scale);
-  const auto [fromX, toX] = Held(px, PointOf(px, d.scale), d.screenW, d);
-  const auto [fromY, toY] = Held(py, PointOf(py, d.scale), d.screenH, d);
+  const view_model::Grid grid(d.WindowScale());
+  const auto [fromX, toX] = d.MonitorColumns(px);
   auto view = std::make_shared<fw::Picture>(grid.size, grid.size);
   for (int j = 0; j < grid.size; ++j)
     for (int i = 0; i < grid.size; ++i) {
@@ -78,7 +79,7 @@ std::shared_ptr<fw::Picture> ExpectedView(int px, int py, const Display& d) {
       fw::Color c = view_model::kBackground;
       if (view_model::OnCrosshair(grid, i, j))
         c = fw::Color(0x000000);
-      else if (x >= std::max(fromX, 0) && x < toX && y >= std::max(fromY, 0) && y < toY)
+      else if (x >= fromX && x < toX && y >= 0 && y < d.screenH)
         c = ScreenAt(x, y, d);
       view->SetPixelAt(i, j, c);
     }
@@ -129,11 +130,21 @@ class CaptureEndToEnd : public ::testing::TestWithParam<Display> {
       std::ofstream(tools + "/sw_vers", std::ios::trunc) << "#!/bin/sh\necho 10.8.5\n";
     }
     if (d.xftDpi) x_.MergeResources("Xft.dpi: " + std::to_string(d.xftDpi));
+    if (d.rightScale > 0) {
+      const std::string half = std::to_string(d.screenW / 2), high = std::to_string(d.screenH);
+      x_.Run("xrandr --setmonitor LEFT " + half + "/338x" + high + "/211+0+0 screen && xrandr --setmonitor RIGHT " +
+             half + "/338x" + high + "/211+" + half + "+0 none");
+    }
     x_.SetRootPattern();
     e2e::EnvChanges env = {"QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"};
     env.insert(env.end(), d.env.begin(), d.env.end());
     program_.Start(env);
     id_ = program_.WaitForWindow();
+    if (!id_.empty() && d.rightScale > 0) {
+      // At RIGHT's top right, away from every probe.
+      const int wide = int(std::ceil(260 * d.rightScale));
+      x_.Run("xdotool windowmove " + id_ + " " + std::to_string(d.screenW - wide) + " 10");
+    }
     return !id_.empty();
   }
 
@@ -141,7 +152,7 @@ class CaptureEndToEnd : public ::testing::TestWithParam<Display> {
   // client area's top-left by about the height of the menu bar.
   std::optional<std::pair<int, int>> FindView(const fw::Picture& shot, const fw::Picture& view,
                                               e2e::XvfbServer::Origin client) {
-    const double s = GetParam().scale;
+    const double s = GetParam().WindowScale();
     const int cx = int(std::floor(client.x)), cy = int(std::floor(client.y));
     for (int dy = -int(std::ceil(2 * s)); dy <= int(60 * s); ++dy)
       for (int dx = -2; dx <= 2; ++dx)
@@ -183,27 +194,44 @@ class CaptureEndToEnd : public ::testing::TestWithParam<Display> {
 TEST_P(CaptureEndToEnd, ViewAndSwatchShowTheDevicePixelsUnderThePointer) {
   ASSERT_TRUE(Start()) << program_.Log();
   const Display& d = GetParam();
-  const double s = d.scale;
-  auto first = [s](int point) { return Sample(point, 0, 1, s); };
-  const int wide = int(std::lround(d.screenW / s)), high = int(std::lround(d.screenH / s));
-  const int lastX = d.screenW - 1, lastY = d.screenH - 1;
-  // Device pixels, odd and even, first of their point and not, at the
-  // screen's edges and 49 and 50 points from them.
-  const std::vector<std::pair<int, int>> pointers = {
-      {first(wide / 2 - 150), first(high / 2)},          // the middle
-      {first(wide / 2 - 150) + 1, first(high / 2) + 1},  // inside a point, not its first pixel
-      {first(wide / 2 - 149) - 1, first(high / 2 + 1) - 1},  // a point's last pixel
-      {0, 0},
-      {1, 1},
-      {0, first(high / 3) + 1},
-      {first(wide / 3) + 1, 0},
-      {first(20) + 1, first(30)},
-      {first(49), first(49) + 1},
-      {first(50) - 1, first(50)},
-      {0, lastY},                                        // the last device row
-      {lastX, first(high - 60) + 1},                     // the last device column, below the window
-      {lastX, lastY},                                    // the last device pixel
-  };
+  const double s = d.scale, ws = d.WindowScale();
+  auto first = [s](int point) { return FirstPixel(point, s); };
+  const int lastY = d.screenH - 1;
+  std::vector<std::pair<int, int>> pointers;
+  if (d.rightScale > 0) {
+    // Both monitors, their shared edge from either side, and their far
+    // edges, below the window at RIGHT's top right.
+    const int edge = d.screenW / 2;
+    pointers = {{edge / 2, d.screenH / 2}, {0, 0},          {0, lastY},        {edge - 1, 400},
+                {edge - 1, lastY},         {edge, 400},     {edge + 1, 401},   {edge, lastY},
+                {edge + 300, 700},         {d.screenW - 1, lastY}};
+  } else {
+    const int wide = int(std::lround(d.screenW / s)), high = int(std::lround(d.screenH / s));
+    const int lastX = d.screenW - 1;
+    // Device pixels, odd and even, first of their point and not, at the
+    // screen's edges and 49 and 50 points from them.
+    pointers = {
+        {first(wide / 2 - 150), first(high / 2)},              // the middle
+        {first(wide / 2 - 150) + 1, first(high / 2) + 1},      // inside a point, not its first pixel
+        {first(wide / 2 - 149) - 1, first(high / 2 + 1) - 1},  // a point's last pixel
+        {0, 0},
+        {1, 1},
+        {0, first(high / 3) + 1},
+        {first(wide / 3) + 1, 0},
+        {first(20) + 1, first(30)},
+        {first(49), first(49) + 1},
+        {first(50) - 1, first(50)},
+        {0, lastY},                     // the last device row
+        {lastX, first(high - 60) + 1},  // the last device column, below the window
+        {lastX, lastY},                 // the last device pixel
+    };
+  }
+  // Pixels whose centres lie on a point's edge, in both directions.
+  const int tieX = TieAfter(d.screenW / 4, d.ScaleAt(d.screenW / 4)), tieY = TieAfter(d.screenH / 2, s);
+  if (tieX >= 0 && tieY >= 0) {
+    pointers.push_back({tieX, tieY});
+    pointers.push_back({tieX + 1, TieAfter(tieY + 1, s)});
+  }
   for (auto [px, py] : pointers) {
     SCOPED_TRACE("pointer at device pixel " + std::to_string(px) + ", " + std::to_string(py) + ", point " +
                  std::to_string(PointOf(px, s)) + ", " + std::to_string(PointOf(py, s)));
@@ -212,7 +240,7 @@ TEST_P(CaptureEndToEnd, ViewAndSwatchShowTheDevicePixelsUnderThePointer) {
     ASSERT_TRUE(shot) << "no screenshot";
     ASSERT_TRUE(at) << "the window never showed the view for this pointer\n" << program_.Log();
     // The sample, inside the crosshair's gap, is the pixel under the pointer.
-    const view_model::Grid grid(s);
+    const view_model::Grid grid(ws);
     const fw::Color sample = view->PixelAt(grid.sample, grid.sample);
     EXPECT_EQ(sample, ScreenAt(px, py, d));
     // The swatch (3, 204, 43 x 43, a one-point border) shows the sample; the
@@ -221,7 +249,7 @@ TEST_P(CaptureEndToEnd, ViewAndSwatchShowTheDevicePixelsUnderThePointer) {
     int wrong = 0;
     for (int sy = 206; sy <= 244; ++sy)
       for (int sx = 5; sx <= 38; ++sx)
-        if (ContentPixel(*shot, at->first, at->second + s, sx, sy, s) != sample) ++wrong;
+        if (ContentPixel(*shot, at->first, at->second + ws, sx, sy, ws) != sample) ++wrong;
     EXPECT_EQ(wrong, 0) << "swatch pixels that are not " << std::hex << sample.RGB();
   }
   EXPECT_TRUE(program_.Proc().Running()) << program_.Log();
@@ -242,10 +270,93 @@ INSTANTIATE_TEST_SUITE_P(
                       Display{"QtScreenScaleFactors2", 2, 0, {"QT_SCREEN_SCALE_FACTORS=2"}, true},
                       // Qt told not to scale draws one device pixel per point.
                       Display{"XftDpi192HighDpiOff", 1, 192, {"QT_ENABLE_HIGHDPI_SCALING=0"}, true},
+                      Display{"QtScaleFactor1_1", 1.1, 0, {"QT_SCALE_FACTOR=1.1"}, true, 2200, 1100},
+                      // Two monitors side by side at 150 %, and at 100 % beside 200 %.
+                      Display{"TwoMonitorsXftDpi144", 1.5, 144, {}, true, 2560, 800, 1.5},
+                      Display{"TwoMonitors1And2", 1, 0, {"QT_SCREEN_SCALE_FACTORS=LEFT=1;RIGHT=2"}, true, 2560, 800, 2},
+                      Display{"TwoMonitors2And1", 2, 0, {"QT_SCREEN_SCALE_FACTORS=LEFT=2;RIGHT=1"}, true, 2560, 800, 1},
                       Display{"WholeScreenScale1", 1, 0, {}, false},
                       Display{"WholeScreenXftDpi144", 1.5, 144, {}, false},
                       Display{"WholeScreenXftDpi110", 110.0 / 96, 110, {}, false, 2200, 1100},
                       Display{"WholeScreenQtScreenScaleFactors3", 3, 0, {"QT_SCREEN_SCALE_FACTORS=3"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct CrosshairCase {
+  const char* name;
+  int xftDpi;
+  double scale;
+};
+
+void PrintTo(const CrosshairCase& c, std::ostream* out) { *out << c.name; }
+
+class CrosshairEndToEnd : public ::testing::TestWithParam<CrosshairCase> {};
+
+// On a grey screen with one red pixel under the pointer, the black arms seen
+// on screen run through the middle of the red pixel's cell, within half a
+// device pixel.
+TEST_P(CrosshairEndToEnd, TheArmsAreCentredOnTheSampledPixel) {
+  const CrosshairCase& c = GetParam();
+  constexpr int kW = 1920, kH = 1200, kRedX = 701, kRedY = 903;
+  e2e::XvfbServer x(kW, kH);
+  e2e::Program program(x);
+  const int wide = int(std::lround(kW / c.scale)), high = int(std::lround(kH / c.scale));
+  program.WritePrefs(
+      {"en", "Black", "0", std::to_string(high), std::to_string(wide), "10", std::to_string(wide - 240), "RGB", "0"});
+  x.MergeResources("Xft.dpi: " + std::to_string(c.xftDpi));
+  fw::Picture root(kW, kH);
+  for (int j = 0; j < kH; ++j)
+    for (int i = 0; i < kW; ++i) root.SetPixelAt(i, j, fw::Color(0x808080));
+  root.SetPixelAt(kRedX, kRedY, fw::Color(0xFF0000));
+  x.SetRootPicture(root);
+  program.Start({"QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"});
+  const std::string id = program.WaitForWindow();
+  ASSERT_NE(id, "") << program.Log();
+  ASSERT_EQ(x.Run("xdotool mousemove " + std::to_string(kRedX) + " " + std::to_string(kRedY)).status, 0);
+  // The red cell in the window (away from the real red pixel), and the arm
+  // through it: black in the grey, 20 points above and to the left.
+  struct Seen {
+    int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+    double armX = -1, armY = -1;
+  } seen;
+  const int reach = int(20 * c.scale);
+  auto look = [&] {
+    seen = {};
+    auto shot = x.Screenshot();
+    if (!shot) return false;
+    // In the view's middle, below the menu bar and above the swatch, which
+    // shows red too: the first red pixel, row by row, is the cell's top left.
+    const fw::Color red(0xFF0000);
+    const auto client = x.ClientOrigin(std::stoul(id));
+    const int fromY = client.y + int(60 * c.scale), toY = client.y + int(180 * c.scale);
+    const int fromX = client.x + int(40 * c.scale), toX = client.x + int(160 * c.scale);
+    for (int j = fromY; j < toY && seen.left == INT32_MAX; ++j)
+      for (int i = fromX; i < toX && seen.left == INT32_MAX; ++i)
+        if (shot->PixelAt(i, j) == red) seen.left = i, seen.top = j;
+    if (seen.left == INT32_MAX || seen.top < reach) return false;
+    seen.right = seen.left, seen.bottom = seen.top;
+    while (shot->PixelAt(seen.right + 1, seen.top) == red) ++seen.right;
+    while (shot->PixelAt(seen.left, seen.bottom + 1) == red) ++seen.bottom;
+    auto arm = [&](auto at) {
+      int first = -1, last = -1;
+      for (int k = -reach; k <= reach; ++k)
+        if (at(k) == fw::Color(0x000000)) last = k, first = first < 0 ? k : first;
+      return first < 0 ? -1e9 : (first + last + 1) / 2.0;
+    };
+    const int row = seen.top - reach, column = seen.left - reach;
+    seen.armX = seen.left + arm([&](int k) { return shot->PixelAt(seen.left + k, row); });
+    seen.armY = seen.top + arm([&](int k) { return shot->PixelAt(column, seen.top + k); });
+    return seen.right - seen.left == 1 && seen.bottom - seen.top == 1;
+  };
+  ASSERT_TRUE(e2e::WaitFor(look, 20000)) << "no red cell of 2 x 2 device pixels in the view: " << seen.left << ","
+                                         << seen.top << " to " << seen.right << "," << seen.bottom;
+  EXPECT_LE(std::abs(seen.armX - (seen.left + 1.0)), 0.5) << seen.armX << " for the cell at " << seen.left;
+  EXPECT_LE(std::abs(seen.armY - (seen.top + 1.0)), 0.5) << seen.armY << " for the cell at " << seen.top;
+  EXPECT_EQ(program.Quit(), 0) << program.Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, CrosshairEndToEnd,
+                         ::testing::Values(CrosshairCase{"Scale150", 144, 1.5}, CrosshairCase{"Scale200", 192, 2},
+                                           CrosshairCase{"Scale300", 288, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

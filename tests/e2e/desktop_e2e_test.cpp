@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,11 +93,11 @@ class DesktopE2E : public ::testing::Test {
 };
 
 TEST_F(DesktopE2E, TheWindowComesBackWhereTheUserLeftIt) {
-  // The screen's origin is where Qt believes a new window to be before the
-  // window manager has placed it.
-  program_.WritePrefs(Prefs(0, 0));
+  // Near the screen's origin, where Qt believes a new window to be before
+  // the window manager has placed it; the title bar fits above.
+  program_.WritePrefs(Prefs(40, 30));
   ASSERT_TRUE(StartAndShow()) << program_.Log();
-  EXPECT_TRUE(ShowsAt({0, 0})) << Origin();
+  EXPECT_TRUE(ShowsAt({30, 40})) << Origin();
   x_.Run("xdotool windowmove " + id_ + " 150 120");
   ASSERT_TRUE(WaitFor([&] { return Origin().x != 0; }));
   // The window manager's notice of the move reaches the program before the
@@ -113,6 +114,66 @@ TEST_F(DesktopE2E, TheWindowComesBackWhereTheUserLeftIt) {
     EXPECT_TRUE(ShowsAt(moved)) << "start " << start << ": " << Origin();
     ASSERT_EQ(program_.Quit(), 0) << program_.Log();
   }
+}
+
+// A saved place that would leave part of the window, or its title bar, off
+// the screen brings it back whole on it, frame and menu bar included.
+TEST_F(DesktopE2E, ASavedPlaceOffTheScreenComesBackWhole) {
+  struct Case {
+    const char* name;
+    int top, left;
+  };
+  const Case cases[] = {{"far off", 5000, 5000},
+                        {"negative", -700, -900},
+                        {"the bottom right corner", kScreenH - 10, kScreenW - 10},
+                        {"the top left corner", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    program_.WritePrefs(Prefs(c.top, c.left));
+    ASSERT_TRUE(StartAndShow()) << program_.Log();
+    int left = 0, right = 0, top = 0, bottom = 0;
+    auto whole = [&] {
+      if (std::sscanf(Property(id_, "_NET_FRAME_EXTENTS").c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d",
+                      &left, &right, &top, &bottom) != 4)
+        return false;
+      const std::string size = x_.Run("xdotool getwindowgeometry --shell " + id_).out;
+      const size_t w = size.find("WIDTH="), h = size.find("HEIGHT=");
+      if (w == std::string::npos || h == std::string::npos) return false;
+      const auto at = Origin();
+      return at.x - left >= 0 && at.y - top >= 0 && at.x + std::atoi(size.c_str() + w + 6) + right <= kScreenW &&
+             at.y + std::atoi(size.c_str() + h + 7) + bottom <= kScreenH;
+    };
+    EXPECT_TRUE(WaitFor(whole)) << Origin() << " frame " << left << "," << top << "," << right << "," << bottom;
+    ASSERT_EQ(program_.Quit(), 0) << program_.Log();
+  }
+}
+
+// The screen's corner, where the window manager puts a window it makes
+// fullscreen, is not where the user left it.
+TEST_F(DesktopE2E, FullscreenThenQuitKeepsThePlaceBefore) {
+  program_.WritePrefs(Prefs(100, 120));
+  ASSERT_TRUE(StartAndShow()) << program_.Log();
+  ASSERT_TRUE(ShowsAt({120, 100})) << Origin();
+  Display* dpy = XOpenDisplay(x_.display().c_str());
+  ASSERT_NE(dpy, nullptr);
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = std::stoul(id_);
+  event.xclient.message_type = XInternAtom(dpy, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 1;  // add
+  event.xclient.data.l[1] = long(XInternAtom(dpy, "_NET_WM_STATE_FULLSCREEN", False));
+  event.xclient.data.l[3] = 1;
+  XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XCloseDisplay(dpy);
+  ASSERT_TRUE(ShowsAt({0, 0})) << Origin();
+  // Activated while it fills the screen, as a user clicking it does.
+  WindowManagerCaughtUp();
+  ASSERT_EQ(program_.Quit(), 0) << program_.Log();
+  const std::vector<std::string> lines = program_.PrefLines();
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[5], "100");
+  EXPECT_EQ(lines[6], "120");
 }
 
 TEST_F(DesktopE2E, ARestoredWindowStaysUpWhenShownAgain) {

@@ -88,6 +88,26 @@ TEST_F(ScreenCapture, WholeScreenIntoTheNamedFile) {
   }
 }
 
+// The program's rectangle of device pixels is grabbed as told, whatever the
+// rectangle of points names the file and whatever the scale.
+TEST_F(ScreenCapture, GrabsTheDevicePixelsItIsTold) {
+  e2e::XvfbServer screen(kWidth, kHeight);
+  screen.SetRootPattern();
+  screen.MergeResources("Xft.dpi: 144");
+  e2e::TempDir folder;
+  const std::string tool = e2e::ToolsDir() + "/screencapture";
+  ASSERT_EQ(e2e::RunCommand({tool, "-R", "10,20,101,101"}, screen.env({"TINTBEACON_CAPTURE=7,3,51,102"}),
+                            folder.Path())
+                .status,
+            0);
+  auto grabbed = fw::Picture::OpenPath(folder / "10,20,101,101");
+  ASSERT_TRUE(grabbed);
+  ASSERT_EQ(grabbed->Width(), 51);
+  ASSERT_EQ(grabbed->Height(), 102);
+  for (int j = 0; j < 102; ++j)
+    for (int i = 0; i < 51; ++i) ASSERT_EQ(grabbed->PixelAt(i, j).RGB(), ScreenAt(7 + i, 3 + j)) << i << "," << j;
+}
+
 TEST_F(ScreenCapture, ScaleTwoReadsDevicePixels) {
   // Xft.dpi 192 and QT_SCALE_FACTOR 2 each make a point two device pixels
   // to the tool's own guess; the scale the program hands over wins over
@@ -199,13 +219,15 @@ TEST_F(ScreenCapture, FailuresWriteNoFile) {
       {"scale that is no number", {"-R", "0,0,101,101"}, {"TINTBEACON_SCALE_FACTOR=twice"}},
       {"scale of zero", {"-R", "0,0,101,101"}, {"TINTBEACON_SCALE_FACTOR=0"}},
       {"tiny scale", {"-R", "0,0,101,101"}, {"TINTBEACON_SCALE_FACTOR=1e-300"}},
-      {"scale below 1", {"-x", "whole.png"}, {"TINTBEACON_SCALE_FACTOR=0.5"}},
+      {"scale below 1", {"-R", "0,0,101,101"}, {"TINTBEACON_SCALE_FACTOR=0.5"}},
       {"scale above 16", {"-R", "0,0,101,101"}, {"TINTBEACON_SCALE_FACTOR=17"}},
       {"infinite scale", {"-R", "0,0,101,101"}, {"TINTBEACON_SCALE_FACTOR=inf"}},
       {"scale that is not a number", {"-R", "0,0,101,101"}, {"TINTBEACON_SCALE_FACTOR=nan"}},
       {"scale with a decimal comma", {"-R", "0,0,101,101"}, {"TINTBEACON_SCALE_FACTOR=1,5"}},
       {"tiny guessed scale", {"-R", "0,0,101,101"}, {"TINTBEACON_SCALE_FACTOR", "QT_SCALE_FACTOR=1e-300"}},
-      {"pointer that is no pixel", {"-R", "0,0,101,101"}, {"TINTBEACON_POINTER=1;2"}},
+      {"grab that is no rectangle", {"-R", "0,0,101,101"}, {"TINTBEACON_CAPTURE=1;2"}},
+      {"grab of no pixels", {"-R", "0,0,101,101"}, {"TINTBEACON_CAPTURE=0,0,0,5"}},
+      {"grab too large", {"-R", "0,0,101,101"}, {"TINTBEACON_CAPTURE=0,0,100000,100000"}},
       {"pixel count past every integer", {"-R", "0,0,2147483647,2147483647"}, {"TINTBEACON_SCALE_FACTOR=2"}},
   };
   for (const Case& c : cases) {

@@ -83,7 +83,15 @@ TEST_P(QuitDuringStartup, LeavesTheSavedSettingsAsTheyWere) {
   EXPECT_EQ(program.PrefLines(), kSaved) << program.Log();
 }
 
-INSTANTIATE_TEST_SUITE_P(SigtermAfter, QuitDuringStartup, ::testing::Values(10, 30, 50, 70, 100, 200),
+// Every 5 ms of the first 150, while openbox frames the window and moves it
+// on the way, and once well after.
+INSTANTIATE_TEST_SUITE_P(SigtermAfter, QuitDuringStartup,
+                         ::testing::ValuesIn([] {
+                           std::vector<int> after;
+                           for (int ms = 5; ms <= 150; ms += 5) after.push_back(ms);
+                           after.push_back(200);
+                           return after;
+                         }()),
                          [](const auto& info) { return std::to_string(info.param) + "ms"; });
 
 }  // namespace

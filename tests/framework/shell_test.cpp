@@ -76,6 +76,8 @@ class CountingBackend : public fw::Backend {
   fw::Point WindowPosition(const fw::Window&) override { return {}; }
   void MoveWindow(fw::Window&, int32_t, int32_t) override {}
   void CentreWindow(fw::Window&) override {}
+  fw::FrameMargins WindowFrame(const fw::Window&) override { return {}; }
+  bool WindowAtUsersPlace(const fw::Window&) override { return false; }
   void UpdateWindow(fw::Window&) override {}
   void RefreshControl(fw::Window&, fw::RectControl&) override {}
   double ScaleFactor(const fw::Window&) override { return 1.0; }

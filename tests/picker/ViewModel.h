@@ -15,13 +15,20 @@ namespace view_model {
 
 constexpr fw::Color kBackground{0x999999};
 
-// The view's device pixels on a display of `scale`.
+// The view's device pixels on a display of `scale`: the crosshair's arms
+// one point (`thick` device pixels) wide, centred on the sampled pixel's
+// cell, sample to sample + 2, within half a device pixel, with a gap of
+// their width either side.
 struct Grid {
-  explicit Grid(double scale)
-      : size(At(202, scale)), sample(At(100, scale)), line(At(101, scale)), lineEnd(At(102, scale)),
-        gapEnd(At(103, scale)) {}
+  explicit Grid(double scale) : size(At(202, scale)), sample(At(100, scale)) {
+    const int32_t thick = At(102, scale) - At(101, scale);
+    line = sample + 1 - thick / 2;
+    lineEnd = line + thick;
+    gapStart = line - thick;
+    gapEnd = lineEnd + thick;
+  }
   static int32_t At(int32_t point, double scale) { return int32_t(fw::DevicePixelAt(point, scale)); }
-  int32_t size, sample, line, lineEnd, gapEnd;
+  int32_t size, sample, line = 0, lineEnd = 0, gapStart = 0, gapEnd = 0;
 };
 
 // Where the capture lands: its pixel 0 at view pixel (x, y), each pixel 2 x 2;
@@ -32,7 +39,7 @@ struct Placement {
 
 inline bool OnCrosshair(const Grid& g, int32_t i, int32_t j) {
   auto onLine = [&g](int32_t across, int32_t along) {
-    return across >= g.line && across < g.lineEnd && (along < g.sample || along >= g.gapEnd);
+    return across >= g.line && across < g.lineEnd && (along < g.gapStart || along >= g.gapEnd);
   };
   return onLine(i, j) || onLine(j, i);
 }

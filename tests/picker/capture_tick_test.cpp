@@ -2,9 +2,11 @@
 // draws, the colour it samples and the texts it shows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "color/ColorExchange.h"
+#include "framework/DisplayScale.h"
 #include "framework/Text.h"
 #include "support/TestFiles.h"
 #include "tests/picker/PickerFixture.h"
@@ -44,9 +46,10 @@ struct DrawCase {
   const char* what;
   bool marverics;
   double scale;
-  int32_t x, y;              // pointer
+  int32_t x, y;                // pointer
   int32_t captureW, captureH;  // the picture the stand-in writes
-  const char* arguments;     // what screencapture is given
+  const char* arguments;       // what screencapture is given
+  const char* grab;            // the device pixels it is told to grab
   Placement placement;
   std::optional<std::pair<int, int>> sampled;  // the capture pixel sampled; none: the background
   std::optional<fw::DevicePixel> device = std::nullopt;  // the pixel under the pointer, where known
@@ -54,38 +57,44 @@ struct DrawCase {
 
 // The pointer's pixel lands on the view's point (100, 100), the sample inside
 // the crosshair's gap, near the screen's edges as everywhere: view pixels 100
-// and 101 at scale 1, 200 and 201 at scale 2, 150 and 151 at 1.5.
+// and 101 at scale 1, 200 and 201 at scale 2, 150 and 151 at 1.5. The
+// rectangle form grabs the screen's device pixels that the view shows, none
+// beyond the screen's edge, where the view shows its background.
 const DrawCase kDrawCases[] = {
-    {"rectangle", true, 1.0, 60, 70, 101, 101, "-R 10,20,101,101", {0, 0}, {{50, 50}}},
-    {"rectangle at (50, 50)", true, 1.0, 50, 50, 101, 101, "-R 0,0,101,101", {0, 0}, {{50, 50}}},
-    {"rectangle at (49, 49)", true, 1.0, 49, 49, 101, 101, "-R 0,0,101,101", {2, 2}, {{49, 49}}},
-    {"rectangle at (1, 1)", true, 1.0, 1, 1, 101, 101, "-R 0,0,101,101", {98, 98}, {{1, 1}}},
-    {"rectangle at (0, 0)", true, 1.0, 0, 0, 101, 101, "-R 0,0,101,101", {100, 100}, {{0, 0}}},
-    {"rectangle near the left edge", true, 1.0, 10, 80, 101, 101, "-R 0,30,101,101", {80, 0}, {{10, 50}}},
-    {"rectangle left of the main screen", true, 1.0, -5, 60, 101, 101, "-R 0,10,101,101", {110, 0}, std::nullopt},
-    {"rectangle wholly outside the view", true, 1.0, -51, -60, 101, 101, "-R 0,0,101,101", {202, 220},
+    {"rectangle", true, 1.0, 60, 70, 101, 101, "-R 10,20,101,101", "10,20,101,101", {0, 0}, {{50, 50}}},
+    {"rectangle at (50, 50)", true, 1.0, 50, 50, 101, 101, "-R 0,0,101,101", "0,0,101,101", {0, 0}, {{50, 50}}},
+    {"rectangle at (49, 49)", true, 1.0, 49, 49, 100, 100, "-R 0,0,101,101", "0,0,100,100", {2, 2}, {{49, 49}}},
+    {"rectangle at (0, 0)", true, 1.0, 0, 0, 51, 51, "-R 0,0,101,101", "0,0,51,51", {100, 100}, {{0, 0}}},
+    {"rectangle near the left edge", true, 1.0, 10, 80, 61, 101, "-R 0,30,101,101", "0,30,61,101", {80, 0},
+     {{10, 50}}},
+    {"rectangle left of the main screen", true, 1.0, -5, 60, 46, 101, "-R 0,10,101,101", "0,10,46,101", {110, 0},
      std::nullopt},
-    {"rectangle at scale 2", true, 2.0, 60, 70, 202, 202, "-R 10,20,101,101", {0, 0}, {{100, 100}}},
-    {"rectangle at scale 2 at (49, 49)", true, 2.0, 49, 49, 202, 202, "-R 0,0,101,101", {4, 4}, {{98, 98}}},
-    {"rectangle at scale 2 near the top", true, 2.0, 80, 10, 202, 202, "-R 30,0,101,101", {0, 160}, {{100, 20}}},
-    {"rectangle at scale 2 at (0, 0)", true, 2.0, 0, 0, 202, 202, "-R 0,0,101,101", {200, 200}, {{0, 0}}},
-    {"rectangle at scale 1.5 at (0, 1)", true, 1.5, 0, 1, 202, 202, "-R 0,0,101,101", {150, 146}, {{0, 2}}},
-    // The tool's pixels before the screen's first (device -5 to -1 and
-    // -10 to -1 here) are left out.
-    {"rectangle at scale 1.5 near the left edge", true, 1.5, 10, 60, 202, 202, "-R 0,10,101,101", {110, -50, 5, 10},
-     {{20, 100}}, fw::DevicePixel{15, 90}},
-    {"rectangle at scale 2 at (0, 0), second pixel", true, 2.0, 0, 0, 202, 202, "-R 0,0,101,101", {198, 198},
-     {{1, 1}}, fw::DevicePixel{1, 1}},
-    {"rectangle at scale 3", true, 3.0, 60, 70, 303, 303, "-R 10,20,101,101", {0, 0}, {{150, 150}}},
-    {"whole screen", false, 1.0, 60, 70, 240, 180, "-x 10,20,101,101", {-20, -40}, {{60, 70}}},
-    {"whole screen at scale 2", false, 2.0, 60, 70, 240, 180, "-x 10,20,101,101", {-40, -80}, {{120, 140}}},
-    {"whole screen at scale 2, pixel known", false, 2.0, 60, 70, 240, 180, "-x 10,20,101,101", {-42, -80},
-     {{121, 140}}, fw::DevicePixel{121, 140}},
-    {"whole screen at (0, 0)", false, 1.0, 0, 0, 240, 180, "-x 0,0,101,101", {100, 100}, {{0, 0}}},
-    {"whole screen at (1, 49)", false, 1.0, 1, 49, 240, 180, "-x 0,0,101,101", {98, 2}, {{1, 49}}},
-    {"whole screen at (50, 0)", false, 1.0, 50, 0, 240, 180, "-x 0,0,101,101", {0, 100}, {{50, 0}}},
-    {"whole screen at the last pixel", false, 1.0, 239, 179, 240, 180, "-x 189,129,101,101", {-378, -258},
-     {{239, 179}}},
+    {"rectangle wholly outside the view", true, 1.0, -51, -60, 1, 1, "-R 0,0,101,101", "0,0,1,1", {202, 220},
+     std::nullopt},
+    {"rectangle at scale 2", true, 2.0, 60, 70, 202, 202, "-R 10,20,101,101", "20,40,202,202", {0, 0}, {{100, 100}}},
+    {"rectangle at scale 2 at (49, 49)", true, 2.0, 49, 49, 200, 200, "-R 0,0,101,101", "0,0,200,200", {4, 4},
+     {{98, 98}}},
+    {"rectangle at scale 2 near the top", true, 2.0, 80, 10, 202, 122, "-R 30,0,101,101", "60,0,202,122", {0, 160},
+     {{100, 20}}},
+    {"rectangle at scale 2 at (0, 0)", true, 2.0, 0, 0, 102, 102, "-R 0,0,101,101", "0,0,102,102", {200, 200},
+     {{0, 0}}},
+    {"rectangle at scale 1.5 at (0, 1)", true, 1.5, 0, 1, 77, 78, "-R 0,0,101,101", "0,0,77,78", {150, 148},
+     {{0, 1}}},
+    {"rectangle at scale 1.5 near the left edge", true, 1.5, 10, 60, 92, 152, "-R 0,10,101,101", "0,15,92,152",
+     {120, 0}, {{15, 75}}, fw::DevicePixel{15, 90}},
+    {"rectangle at scale 2 at (0, 0), second pixel", true, 2.0, 0, 0, 103, 103, "-R 0,0,101,101", "0,0,103,103",
+     {198, 198}, {{1, 1}}, fw::DevicePixel{1, 1}},
+    {"rectangle at scale 3", true, 3.0, 60, 70, 303, 303, "-R 10,20,101,101", "30,60,303,303", {0, 0}, {{150, 150}}},
+    {"whole screen", false, 1.0, 60, 70, 240, 180, "-x 10,20,101,101", "10,20,101,101", {-20, -40}, {{60, 70}}},
+    {"whole screen at scale 2", false, 2.0, 60, 70, 240, 180, "-x 10,20,101,101", "20,40,202,202", {-40, -80},
+     {{120, 140}}},
+    {"whole screen at scale 2, pixel known", false, 2.0, 60, 70, 240, 180, "-x 10,20,101,101", "21,40,202,202",
+     {-42, -80}, {{121, 140}}, fw::DevicePixel{121, 140}},
+    {"whole screen at (0, 0)", false, 1.0, 0, 0, 240, 180, "-x 0,0,101,101", "0,0,51,51", {100, 100}, {{0, 0}}},
+    {"whole screen at (1, 49)", false, 1.0, 1, 49, 240, 180, "-x 0,0,101,101", "0,0,52,100", {98, 2}, {{1, 49}}},
+    {"whole screen at (50, 0)", false, 1.0, 50, 0, 240, 180, "-x 0,0,101,101", "0,0,101,51", {0, 100}, {{50, 0}}},
+    {"whole screen at the last pixel", false, 1.0, 239, 179, 240, 180, "-x 189,129,101,101", "189,129,101,101",
+     {-378, -258}, {{239, 179}}},
 };
 
 using CaptureTick = PickerTest;
@@ -99,12 +108,14 @@ TEST_F(CaptureTick, DrawsTheCaptureTwiceEnlargedAroundThePointer) {
     backend_->SetScaleFactor(c.scale);
     auto capture = Pattern(c.captureW, c.captureH);
     UseCapture(capture);
+    WriteTool("printf '%s' \"$TINTBEACON_CAPTURE\" > '" + ScaleLog() + "'; cp \"$SOURCE\" \"$last\"");
 
     backend_->SetMouse(c.x, c.y, c.device);
     Tick();
 
     ASSERT_EQ(Runs().size(), 1u);
     EXPECT_EQ(Runs()[0], WorkPath() + "|" + c.arguments);
+    EXPECT_EQ(ReadFile(ScaleLog()), c.grab);
     ExpectView(View().get(), *capture, c.placement, c.scale, fw::Color(0x000000));
     fw::Color sample = c.sampled ? capture->PixelAt(c.sampled->first, c.sampled->second) : kBackground;
     EXPECT_EQ(window_->CurrentColorRect()->FillColor, sample);
@@ -132,40 +143,87 @@ TEST_F(CaptureTick, AScaleOfOneAndAFailingScaleQueryDrawTheOrdinaryRow) {
   }
 }
 
-TEST_F(CaptureTick, TheToolIsToldTheExactScaleAndThePixelUnderThePointer) {
+// On a monitor of its own, whatever its corner and scale and the window's,
+// the tool is told the device pixels around the pointer's, from the
+// monitor's edge; a rectangle larger than told is refused.
+TEST_F(CaptureTick, TheToolIsToldTheDevicePixelsOfThePointersMonitor) {
   // Whatever the program itself inherited.
-  testfiles::EnvOverride inheritedScale("TINTBEACON_SCALE_FACTOR", "9");
-  testfiles::EnvOverride inheritedPointer("TINTBEACON_POINTER", "5,5");
-  auto log = [this] {
-    return "printf '%s|%s' \"$TINTBEACON_SCALE_FACTOR\" \"$TINTBEACON_POINTER\" > '" + ScaleLog() + "'";
+  testfiles::EnvOverride inherited("TINTBEACON_CAPTURE", "5,5,9,9");
+  struct Case {
+    const char* what;
+    double windowScale;
+    fw::Monitor monitor;
+    int32_t x, y;
+    fw::DevicePixel device;
+    const char* grab;
   };
-  // Xft.dpi 100, 110 and 140 give scales a float does not hold.
-  const std::pair<double, const char*> cases[] = {
-      {1.0, "1"},   {100.0 / 96, "1.0416666666666667"}, {110.0 / 96, "1.1458333333333333"},
-      {1.25, "1.25"}, {140.0 / 96, "1.4583333333333333"}, {1.5, "1.5"},
-      {2.0, "2"},   {3.0, "3"}};
-  for (bool marverics : {true, false}) {
-    for (auto [scale, text] : cases) {
-      SCOPED_TRACE(std::string(text) + (marverics ? " rectangle" : " whole screen"));
-      TearDown();
-      SetUp();
-      app_->IsMarverics = marverics;
-      backend_->SetScaleFactor(scale);
-      WriteTool(log());
-      backend_->SetMouse(300, 300, fw::DevicePixel{int32_t(300 * scale) + 1, int32_t(300 * scale)});
-      Tick();
-      EXPECT_EQ(ReadFile(ScaleLog()),
-                std::string(text) + "|" + fw::Str(int32_t(300 * scale) + 1) + "," + fw::Str(int32_t(300 * scale)));
-    }
+  const fw::Monitor right2{1280, 0, 1280, 800, 1280, 0, 2.0}, tenth{0, 0, 2200, 1100, 0, 0, 1.1};
+  const Case cases[] = {
+      {"right monitor at 2, window at 1", 1.0, right2, 1280, 200, {1280, 400}, "1280,350,51,101"},
+      {"right monitor at 2, window on it", 2.0, right2, 1280, 200, {1280, 400}, "1280,300,102,202"},
+      {"right monitor at 2, its last pixel", 2.0, right2, 1919, 399, {2559, 799}, "2459,699,101,101"},
+      {"1.1, a pixel whose centre is a point's edge", 1.1, tenth, 15, 15, {16, 16}, "0,0,72,72"},
+      {"1.1 in the middle", 1.1, tenth, 1000, 500, {1100, 550}, "1045,495,111,111"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    backend_->SetScaleFactor(c.windowScale);
+    WriteTool("printf '%s' \"$TINTBEACON_CAPTURE\" > '" + ScaleLog() + "'");
+    backend_->SetMouse(c.x, c.y, c.device, c.monitor);
+    Tick();
+    EXPECT_EQ(ReadFile(ScaleLog()), c.grab);
   }
-  // A failing query draws as for scale 1, and says so; a desktop that tells
-  // only points hands no pixel.
+  // One pixel more than told is not the capture asked for.
   TearDown();
   SetUp();
-  backend_->SetScaleQueryFails(true);
-  WriteTool(log());
+  UseCapture(Pattern(102, 101));
+  testing::internal::CaptureStderr();
   TickAt(300, 300);
-  EXPECT_EQ(ReadFile(ScaleLog()), "1|");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("screen capture failed"), std::string::npos);
+  EXPECT_EQ(View(), nullptr);
+}
+
+// The arms' centre lines run through the middle of the sampled pixel's
+// cell, within half a device pixel, at every scale; at 100 % column and row
+// 101 through the cell at 100 and 101.
+TEST_F(CaptureTick, TheCrosshairIsCentredOnTheSampledPixel) {
+  const fw::Color grey{0x808080}, red{0xFF0000};
+  for (double scale : {1.0, 100.0 / 96, 1.1, 1.25, 1.5, 1.75, 2.0, 2.25, 3.0}) {
+    SCOPED_TRACE(scale);
+    TearDown();
+    SetUp();
+    backend_->SetScaleFactor(scale);
+    app_->SelectedColor = "Blue";
+    const int32_t sample = int32_t(fw::DevicePixelAt(100, scale)), size = int32_t(fw::DevicePixelAt(202, scale));
+    // Grey, but for the pointer's pixel.
+    const int32_t before = (sample + 1) / 2, count = before + (size - sample + 1) / 2;
+    auto capture = Uniform(count, count, grey);
+    capture->SetPixelAt(before, before, red);
+    UseCapture(capture);
+    TickAt(700, 500);
+    const auto view = View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(window_->CurrentColorRect()->FillColor, red);
+    // Device columns (rows) of the red cell along the middle, and of the
+    // vertical (horizontal) arm along the view's first row (column).
+    auto centre = [&](auto colourAt) {
+      int32_t first = -1, last = -1;
+      for (int32_t i = 0; i < size; ++i)
+        if (colourAt(i)) last = i, first = first < 0 ? i : first;
+      return first < 0 ? -1.0 : (first + last + 1) / 2.0;
+    };
+    const double cellX = centre([&](int32_t i) { return view->PixelAt(i, sample) == red; });
+    const double cellY = centre([&](int32_t j) { return view->PixelAt(sample, j) == red; });
+    const double armX = centre([&](int32_t i) { return view->PixelAt(i, 0) == fw::Color(0x0000FF); });
+    const double armY = centre([&](int32_t j) { return view->PixelAt(0, j) == fw::Color(0x0000FF); });
+    EXPECT_EQ(cellX, sample + 1.0);
+    EXPECT_EQ(cellY, sample + 1.0);
+    EXPECT_LE(std::abs(armX - cellX), 0.5);
+    EXPECT_LE(std::abs(armY - cellY), 0.5);
+    if (scale == 1.0) EXPECT_EQ(armX, 101.5);
+  }
 }
 
 TEST_F(CaptureTick, AMoveWithinOnePointCapturesAgain) {

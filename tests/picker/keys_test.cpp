@@ -2,6 +2,8 @@
 // on the test backend.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -161,6 +163,29 @@ TEST_F(WindowEvents, MovedAndActivateCopyThePosition) {
     // The window itself is not moved.
     EXPECT_EQ(backend_->Record(*window_).position.x, c.left);
     EXPECT_EQ(backend_->Record(*window_).position.y, c.top);
+  }
+}
+
+// Where the window manager puts a window that fills the screen, or a
+// window on its way to being shown, is no place the user left it in.
+TEST_F(WindowEvents, APlaceTheUserDidNotChooseIsNotCopied) {
+  const std::pair<const char*, std::function<void()>> states[] = {
+      {"filling the screen", [this] { backend_->SetFilling(*window_, true); }},
+      {"minimised", [this] { window_->Minimize(); }},
+      {"hidden", [this] { window_->Hide(); }},
+  };
+  for (const auto& [name, enter] : states) {
+    SCOPED_TRACE(name);
+    window_->Show();
+    backend_->SetFilling(*window_, false);
+    window_->SetLeft(140);
+    window_->SetTop(95);
+    enter();
+    backend_->MoveWindow(*window_, 0, 0);
+    window_->DispatchMoved();
+    window_->DispatchActivate();
+    EXPECT_EQ(app_->MainLeft, 140);
+    EXPECT_EQ(app_->MainTop, 95);
   }
 }
 

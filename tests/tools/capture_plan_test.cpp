@@ -89,50 +89,11 @@ TEST(CapturePlan, RectangleFormSamplesTheNearestDevicePixelEveryPixelOfAPoint) {
   }
 }
 
-TEST(CapturePlan, PointerPixelArgument) {
-  EXPECT_EQ(capture::ParsePixel("1001,601")->x, 1001);
-  EXPECT_EQ(capture::ParsePixel("1001,601")->y, 601);
-  EXPECT_EQ(capture::ParsePixel("-3,0")->x, -3);
-  for (const char* bad : {"", ",", "1,", ",1", "1,2,3", "1;2", "1, 2", "a,b", "99999999999,1"}) {
-    EXPECT_FALSE(capture::ParsePixel(bad).has_value()) << bad;
-  }
-}
-
-// With the pointer's device pixel known, the view's place for the pointer's
-// point (perPoint x (point - first) in the capture) shows that pixel, at
-// every scale and on every pixel of a point, and its neighbours are the
-// screen's neighbours: every device pixel magnified alike.
-TEST(CapturePlan, RectangleFormCentresOnThePixelUnderThePointer) {
-  struct Case {
-    double scale;
-    long pointer;  // device pixel
-    long first;    // the rectangle's first point: the pointer's point - 50, or 0
-  };
-  std::vector<Case> cases;
-  for (double scale : {1.0, 100.0 / 96, 110.0 / 96, 1.25, 140.0 / 96, 1.5, 2.0, 3.0})
-    for (long pointer : {0L, 1L, 2L, 57L, 1000L, 1001L, 1002L, 1919L}) {
-      const long point = fw::PointAt(pointer, scale);
-      cases.push_back({scale, pointer, point < 50 ? 0 : point - 50});
-    }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.scale) + " at " + std::to_string(c.pointer));
-    const int perPoint = capture::RectanglePixelsPerPoint(c.scale);
-    const std::vector<long> axis = capture::AroundPointer(c.first, 101, perPoint, c.scale, c.pointer);
-    ASSERT_EQ(axis.size(), size_t(101 * perPoint));
-    long at = perPoint * (fw::PointAt(c.pointer, c.scale) - c.first);
-    if (c.first == 0) {
-      at = std::max(at, c.pointer);
-      EXPECT_LE(axis.front(), 0) << "the screen's first pixel is left out";
-    }
-    EXPECT_EQ(axis[size_t(at)], c.pointer);
-    for (size_t i = 1; i < axis.size(); ++i) ASSERT_EQ(axis[i], axis[i - 1] + 1);
-  }
-}
-
-TEST(CapturePlan, WholeScreenFormIsEveryDevicePixel) {
-  EXPECT_EQ(capture::EveryPixel(3), (std::vector<long>{0, 1, 2}));
-  EXPECT_TRUE(capture::EveryPixel(0).empty());
-  EXPECT_TRUE(capture::EveryPixel(-1).empty());
+TEST(CapturePlan, AGrabIsTheDevicePixelsInOrder) {
+  EXPECT_EQ(capture::Consecutive(0, 3), (std::vector<long>{0, 1, 2}));
+  EXPECT_EQ(capture::Consecutive(1279, 2), (std::vector<long>{1279, 1280}));
+  EXPECT_TRUE(capture::Consecutive(5, 0).empty());
+  EXPECT_TRUE(capture::Consecutive(5, -1).empty());
 }
 
 }  // namespace
