@@ -222,7 +222,9 @@ TEST_F(CaptureTick, TheCrosshairIsCentredOnTheSampledPixel) {
     EXPECT_EQ(cellY, sample + 1.0);
     EXPECT_LE(std::abs(armX - cellX), 0.5);
     EXPECT_LE(std::abs(armY - cellY), 0.5);
-    if (scale == 1.0) EXPECT_EQ(armX, 101.5);
+    if (scale == 1.0) {
+      EXPECT_EQ(armX, 101.5);
+    }
   }
 }
 
