@@ -93,6 +93,17 @@ class PrefFileTest : public apptest::AppTest {
     return window;
   }
 
+  // A fresh start on a settings file holding `content`: what Open says on stderr.
+  std::string OpenOn(const std::string& content) {
+    TearDown();
+    SetUp();
+    folders_.WritePrefFile(content);
+    PlacedWindow();
+    testing::internal::CaptureStderr();
+    app().Event_Open();
+    return testing::internal::GetCapturedStderr();
+  }
+
   // The settings, the speech timer and the window's place after Open.
   void ExpectOpened(const Settings& expected, const Position& position, const Position& kept = std::nullopt) {
     Main::Main& window = *Main::Main::Instance();
@@ -532,14 +543,7 @@ TEST_F(PrefFileTest, DamagedLinesCostOnlyThemselves) {
   };
   for (const DamagedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    folders_.WritePrefFile(c.content);
-    PlacedWindow();
-
-    testing::internal::CaptureStderr();
-    app().Event_Open();
-    std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = OpenOn(c.content);
 
     // Twenty lines of "1" save the place (1, 1) for a screen of 1 x 1.
     ExpectOpened(c.expected, c.position, c.content == Repeat("1\n", 20) ? Position({1, 1}) : std::nullopt);
@@ -577,14 +581,7 @@ TEST_F(PrefFileTest, FormsOtherProgramsWriteAreReadAndWrittenBackClean) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    folders_.WritePrefFile(c.content);
-    PlacedWindow();
-
-    testing::internal::CaptureStderr();
-    app().Event_Open();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+    EXPECT_EQ(OpenOn(c.content), c.report);
     ExpectOpened({c.lang, "Red", true, "HLS", true}, std::make_pair(7, 8));
 
     app().Event_Close();
