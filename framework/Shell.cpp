@@ -88,6 +88,12 @@ std::vector<pid_t>& RunningShells() {
   return shells;
 }
 
+// The shells EndRunning ended, until the Execute that waits for each reaps it.
+std::vector<pid_t>& EndedShells() {
+  static std::vector<pid_t> shells;
+  return shells;
+}
+
 // What a command leaves behind (a process it started in a group or session
 // of its own, which a kill of its group misses) becomes our child once its
 // parent ends, instead of going to init, so it can be ended and reaped.
@@ -330,7 +336,10 @@ void Shell::StopAll() {
 
 void Shell::EndRunning() {
   // Reaped by the Execute that waits for it, which then ends the rest.
-  for (pid_t shell : RunningShells()) ::kill(-shell, SIGKILL);
+  for (pid_t shell : RunningShells()) {
+    ::kill(-shell, SIGKILL);
+    EndedShells().push_back(shell);
+  }
 }
 
 void Shell::SetForProgramOnly(const std::string& name, const std::string& value) {
@@ -374,6 +383,7 @@ void Shell::Execute(const std::string& command) {
   errors_.clear();
   exitCode_ = -1;
   timedOut_ = false;
+  ended_ = false;
 
   int out[2], err[2];
   if (::pipe2(out, O_CLOEXEC) != 0) {
@@ -439,6 +449,7 @@ void Shell::Execute(const std::string& command) {
     }
   }
   child.Reap();
+  ended_ = std::erase(EndedShells(), child.pid) > 0;
   // What the command wrote before it ended; a background process that still
   // holds a pipe does not keep us waiting.
   for (Stream& s : child.streams) s.Read();

@@ -29,6 +29,9 @@ class Shell {
   std::string ReadErrors() const { return errors_; }
   int ExitCode() const { return exitCode_; }
   bool TimedOut() const { return timedOut_; }
+  // The command was ended by EndRunning (the program is quitting): its
+  // missing output is no failure of its own.
+  bool Ended() const { return ended_; }
 
   // Stops every running command with everything it started and leaves no
   // process of theirs behind; for an end that cannot wait for them.
@@ -58,6 +61,7 @@ class Shell {
   std::string errors_;
   int exitCode_ = -1;
   bool timedOut_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace fw

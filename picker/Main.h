@@ -138,7 +138,7 @@ class Main : public PickerWindow {
   // columns x rows, and keeps it as the work folder's capture-square;
   // returns it read back. Throws, leaving the previous capture-square and no
   // other file, when the capture cannot be had (none written, unreadable,
-  // or larger than asked for).
+  // or larger than asked for); returns null when a quit ended the capture.
   std::shared_ptr<fw::Picture> CaptureIntoWorkFolder(const fw::FolderItem& workFolder, const std::string& rectangle,
                                                      bool marverics, const fw::CaptureSpan& columns,
                                                      const fw::CaptureSpan& rows);

@@ -167,6 +167,7 @@ void Main::GetPicture_Action(fw::Timer& /*timer*/) {
     fw::Diagnose("screen capture failed: " + std::string(e.what()));
     return;
   }
+  if (!capture) return;
 
   auto view = std::make_shared<fw::Picture>(size, size, scale);
   fw::Graphics& g = view->Graphics();
@@ -238,6 +239,8 @@ std::shared_ptr<fw::Picture> Main::CaptureIntoWorkFolder(const fw::FolderItem& w
   shell.TimeOut = kCaptureTimeOutMs;
   if (!marverics) GetPicture()->SetPeriod(500);
   shell.Execute(CaptureCommand(workFolder, rectangle, marverics));
+  // A quit ended the capture: there is nothing to show or to report.
+  if (shell.Ended()) return nullptr;
 
   const int32_t maxWidth = marverics ? w : kLargestScreen, maxHeight = marverics ? h : kLargestScreen;
   fw::FolderItemPtr captureFile = workFolder.Child(rectangle);

@@ -357,6 +357,10 @@ TEST(Shell, StopAllAndEndRunningEndARunningCommandFromInsideItsWait) {
     const std::vector<std::string> listed = Pids(pids);
     ASSERT_EQ(listed.size(), 2u);
     for (const std::string& pid : listed) EXPECT_FALSE(fs::exists("/proc/" + pid)) << pid;
+    // Only a quit's end is told apart from a failure, and only for its command.
+    EXPECT_EQ(shell.Ended(), end == fw::Shell::EndRunning);
+    shell.Execute("exit 3");
+    EXPECT_FALSE(shell.Ended());
   }
 }
 
