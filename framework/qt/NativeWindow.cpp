@@ -92,6 +92,8 @@ void NativeWindow::SyncSize() {
   if (!window_->Resizeable) {
     content_->setFixedSize(size);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
+    StepFromFixedSize();
     return;
   }
   layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
@@ -101,6 +103,16 @@ void NativeWindow::SyncSize() {
     const int barHeight = bar_->isVisibleTo(this) ? bar_->sizeHint().height() : 0;
     resize(size.width(), size.height() + barHeight);
   }
+}
+
+void NativeWindow::StepFromFixedSize() {
+  // Qt asks the window manager for sizes in steps of one point, rounded to
+  // device pixels (2 at 2.25), from a base of none; a fixed size that is no
+  // such step (605 at 2.25) is cut to one (604) that Qt takes for a point
+  // less and paints one row short of. Counted from the fixed size itself,
+  // the steps hold it. Qt leaves the base out of the window it creates, so it
+  // is set on the window itself.
+  if (window_ && !window_->Resizeable && windowHandle()) windowHandle()->setBaseSize(minimumSize());
 }
 
 namespace {
@@ -229,6 +241,7 @@ void NativeWindow::RequestClose() {
 
 void NativeWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  StepFromFixedSize();
   // Qt names a window without a title after the program when it creates it.
   if (appliedTitle_ && appliedTitle_->empty()) ShowEmptyTitle(winId());
 }

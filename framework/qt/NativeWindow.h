@@ -62,6 +62,7 @@ class NativeWindow : public QMainWindow {
   void SyncTitle();
   void SyncFlags();
   void SyncSize();
+  void StepFromFixedSize();
   void PlaceCentred(const QMargins& frame);
   // Puts the centred place right once the window's own frame is known.
   void CentreByOwnFrame();
