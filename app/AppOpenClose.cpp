@@ -125,16 +125,17 @@ void App::ReadPrefFile() {
 
   // The saved place stays saved until the user puts the window elsewhere: a
   // quit before that, or on a screen of another size, keeps it.
-  if (Given(top) && Given(left)) {
-    MainTop = fw::ToInt32(fw::Val(*top));
-    MainLeft = fw::ToInt32(fw::Val(*left));
-  }
+  if (!Given(top) || !Given(left)) return;
+  const int32_t savedTop = fw::ToInt32(fw::Val(*top)), savedLeft = fw::ToInt32(fw::Val(*left));
+  MainTop = savedTop;
+  MainLeft = savedLeft;
   // The saved position is only meaningful on a main screen of the same size.
-  fw::ScreenInfo screen = fw::Screen(0);
+  const fw::ScreenInfo screen = fw::Screen(0);
   if (Given(screenWidth) && fw::Val(*screenWidth) == double(screen.Width) && Given(screenHeight) &&
-      fw::Val(*screenHeight) == double(screen.Height) && Given(top) && Given(left)) {
-    ThePickerWindow().SetTop(fw::ToInt32(fw::Val(*top)));
-    ThePickerWindow().SetLeft(fw::ToInt32(fw::Val(*left)));
+      fw::Val(*screenHeight) == double(screen.Height)) {
+    // Each move copies the window's place into MainTop and MainLeft.
+    ThePickerWindow().SetTop(savedTop);
+    ThePickerWindow().SetLeft(savedLeft);
     // The same main screen does not mean the same desktop: the place may
     // have been on a monitor that is gone, or the window partly off it.
     ThePickerWindow().KeepOnScreen();

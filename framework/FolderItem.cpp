@@ -45,13 +45,6 @@ std::vector<std::string> SortedEntries(const std::string& path) {
   return names;
 }
 
-std::string ExecutableFolder() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return exe.parent_path().string();
-}
-
 const char* NonEmptyEnv(const char* name) {
   const char* value = std::getenv(name);
   return value && *value ? value : nullptr;
@@ -308,11 +301,16 @@ void ProvideRuntimeFolder() {
 
 }  // namespace SpecialFolder
 
+std::string InstalledFolder(const std::string& kind) {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return (exe.parent_path().parent_path() / kind / ProgramName()).string();
+}
+
 FolderItemPtr GetApplicationBundleResources() {
-  std::string exeFolder = ExecutableFolder();
-  if (exeFolder.empty()) return nullptr;
-  const std::string path =
-      (std::filesystem::path(exeFolder).parent_path() / "share" / ProgramName()).string();
+  const std::string path = InstalledFolder("share");
+  if (path.empty()) return nullptr;
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::make_shared<FolderItem>(path);
   return nullptr;

@@ -74,6 +74,11 @@ void RemoveOwnFolders();
 void ProvideRuntimeFolder();
 }  // namespace SpecialFolder
 
+// KIND/NAME beside the executable's bin folder (NAME the ProgramName), as
+// the build tree and the install both lay it out; "" when the executable's
+// place is unknown.
+std::string InstalledFolder(const std::string& kind);
+
 // The bundle's resources folder: share/NAME beside the executable's bin
 // folder (NAME the ProgramName), in the build tree as in the install;
 // nullptr when it does not exist.

@@ -22,7 +22,7 @@
 #include "Backend.h"
 #include "Diagnostics.h"
 #include "EventGate.h"
-#include "ProgramName.h"
+#include "FolderItem.h"
 
 extern char** environ;
 
@@ -40,11 +40,7 @@ constexpr int kDirectWaitMs = 5;
 constexpr size_t kErrorsKept = 65536;
 
 std::string& ToolsFolderSetting() {
-  static std::string folder = [] {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : (exe.parent_path().parent_path() / "libexec" / ProgramName()).string();
-  }();
+  static std::string folder = InstalledFolder("libexec");
   return folder;
 }
 

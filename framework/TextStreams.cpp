@@ -225,12 +225,14 @@ void TextInputStream::FinishLineEnd() {
 TextLine TextInputStream::ReadTextLine() {
   if (EndOfFile()) return {};
   ++lineNumber_;
-  const std::string limit = std::to_string(maxBytes_) + " bytes";
-  if (PastLimit()) return {"", "lies past the first " + limit, EFBIG};
+  const auto past = [this](const char* how) {
+    return TextLine{"", std::string(how) + " the first " + std::to_string(maxBytes_) + " bytes", EFBIG};
+  };
+  if (PastLimit()) return past("lies past");
   std::string line;
   bool tooLong = false;
   while (Available()) {
-    if (PastLimit()) return {"", "runs past the first " + limit, EFBIG};
+    if (PastLimit()) return past("runs past");
     const size_t stop = std::min(buffer_.size(), maxBytes_ - offset_);
     const size_t end = buffer_.find_first_of("\r\n", at_);
     const size_t piece = std::min(end, stop) - at_;

@@ -147,7 +147,7 @@ void Main::GetPicture_Action(fw::Timer& /*timer*/) {
   // monitor's edges the view shows its background.
   const auto at = [scale](int32_t point) { return int32_t(fw::DevicePixelAt(point, scale)); };
   const int32_t size = at(202), sample = at(100);
-  const fw::Monitor monitor = pointerMonitor.value_or(MainMonitor(scale));
+  const fw::Monitor monitor = pointerMonitor ? *pointerMonitor : MainMonitor(scale);
   const fw::DevicePixel pixel = device.value_or(
       fw::DevicePixel{int32_t(fw::DeviceOfX(monitor, x)), int32_t(fw::DeviceOfY(monitor, y))});
   const fw::CaptureSpan columns =

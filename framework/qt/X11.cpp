@@ -22,6 +22,20 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
+// The screen the display names (":0.1" the second), as Qt and xcb_connect
+// take it; the first when the name gives none.
+const xcb_screen_t* DisplayScreen(xcb_connection_t* c) {
+  static const int screen = [] {
+    char* host = nullptr;
+    int display = 0, number = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &number)) std::free(host);
+    return number;
+  }();
+  xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(c));
+  for (int i = 0; i < screen && roots.rem > 0; ++i) xcb_screen_next(&roots);
+  return roots.rem > 0 ? roots.data : nullptr;
+}
+
 }  // namespace
 
 QtArguments ReadQtArguments(int argc, char** argv) {
@@ -62,11 +76,9 @@ bool PointerQuery::Position(QPoint& position) {
   if (!connection_) {
     // The display Qt is on; none when Qt is not on X11.
     if (!Connection()) return false;
-    int screen = 0;
-    connection_ = xcb_connect(nullptr, &screen);
-    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-    for (int i = 0; i < screen && roots.rem > 0; ++i) xcb_screen_next(&roots);
-    root_ = roots.rem > 0 ? roots.data->root : 0;
+    connection_ = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t* screen = DisplayScreen(connection_);
+    root_ = screen ? screen->root : 0;
   }
   if (xcb_connection_has_error(connection_) || root_ == 0) return false;
   xcb_query_pointer_reply_t* reply =
@@ -82,9 +94,10 @@ bool WindowManagerRunning() {
   xcb_connection_t* c = Connection();
   if (seen || !c) return seen;
   static const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_screen_t* screen = DisplayScreen(c);
+  if (!screen) return false;
   xcb_get_property_reply_t* reply =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+      xcb_get_property_reply(c, xcb_get_property(c, 0, screen->root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
   seen = reply && xcb_get_property_value_length(reply) > 0;
   std::free(reply);
   return seen;
@@ -92,18 +105,18 @@ bool WindowManagerRunning() {
 
 bool RootSize(QSize& size) {
   xcb_connection_t* c = Connection();
-  if (!c) return false;
-  const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  size = QSize(root->width_in_pixels, root->height_in_pixels);
+  const xcb_screen_t* screen = c ? DisplayScreen(c) : nullptr;
+  if (!screen) return false;
+  size = QSize(screen->width_in_pixels, screen->height_in_pixels);
   return true;
 }
 
 bool ServerPosition(WId window, QPoint& position) {
   xcb_connection_t* c = Connection();
-  if (!c || window == 0) return false;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_translate_coordinates_reply_t* reply =
-      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, xcb_window_t(window), root, 0, 0), nullptr);
+  const xcb_screen_t* screen = c && window != 0 ? DisplayScreen(c) : nullptr;
+  if (!screen) return false;
+  xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+      c, xcb_translate_coordinates(c, xcb_window_t(window), screen->root, 0, 0), nullptr);
   if (!reply) return false;
   position = QPoint(reply->dst_x, reply->dst_y);
   std::free(reply);
